@@ -1,0 +1,50 @@
+// The tap meteor: waits invisible off the left edge, flies across the field on a tap and damages
+// the first monster it reaches with its full attack.
+#pragma once
+
+#include "Sprite.h"
+
+#include <string>
+
+// States of the meteor (getState).
+namespace ColectiomFireState {
+enum : int { ready = 0, flying = 1, spent = 2 };
+}
+
+// Owned by its battle screen as a child (main battle tag 9, scale 0.7, z 2).
+class ColectiomFire : public engine::Sprite {
+public:
+    // Null (and a log line) when power-up 5 or the meteor images cannot be read.
+    static ColectiomFire* create();
+    ~ColectiomFire() override;
+
+    // Attack from power-up 5's level (10 per level, 3 below level 1), fixed for this meteor.
+    bool init() override;
+    virtual int getState() { return m_state; }
+    virtual float getRadius() { return m_radius; }
+    virtual void setRadius(float radius) { m_radius = radius; }
+    virtual int getSt_atk() { return m_atk; }
+    virtual void setSt_atk(int atk) { m_atk = atk; }
+    virtual int getatk() { return m_atk; }
+
+    // Launch: a 2.1 s flight to (450, 590); the screens call it on a tap while ready.
+    void getActionMove();
+    // End of flight: 0.4 s fading where it is, then ready again.
+    void getActionDead();
+    // Back to ready: invisible at the park position (-80, 570).
+    void getAction();
+    // Right edge used by the hit test: trunc(trunc(x) + radius).
+    int getPos_X();
+    int getPos_Y();
+    // Builds the four-frame flight animation; false when the sheet cannot be cut.
+    bool createcharcter();
+
+protected:
+    ColectiomFire() = default;
+
+private:
+    int m_state = ColectiomFireState::ready;
+    float m_radius = 0.f;
+    int m_atk = 0;
+    std::string m_animationName = "util_meteor_anim";
+};

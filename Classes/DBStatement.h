@@ -1,0 +1,47 @@
+// Owning wrappers for one SQLite connection and one prepared statement of the game database,
+// plus the one-line error log every database failure writes.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+// The open database file; closes it when it goes out of scope. Every call opens its own.
+class DBConnection {
+public:
+    // Opens `path` read-write, creating it when `create` is set. ok() tells whether it worked.
+    DBConnection(const std::string& path, bool create);
+    // Takes over a handle opened elsewhere (null when the open failed).
+    explicit DBConnection(sqlite3* handle) : m_db(handle) {}
+    ~DBConnection();
+    DBConnection(const DBConnection&) = delete;
+    DBConnection& operator=(const DBConnection&) = delete;
+
+    bool ok() const { return m_db != nullptr; }
+    sqlite3* get() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// One prepared statement, finalized when it goes out of scope.
+class DBStatement {
+public:
+    // Prepares the whole text; ok() is false (and a log line was written) when that failed.
+    DBStatement(sqlite3* db, const std::string& sql);
+    ~DBStatement();
+    DBStatement(const DBStatement&) = delete;
+    DBStatement& operator=(const DBStatement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Runs statements without results; false (and a log line naming `sql`) on failure.
+bool dbExec(sqlite3* db, const char* sql);
+
+// "<what> failed: <SQLite's message>" on the game log.
+void dbLogError(sqlite3* db, const char* what);

@@ -1,0 +1,110 @@
+// The header bar and its back button.
+#include "HeaderLayer.h"
+
+#include "ScreenSwitch.h"
+#include "UtilClass.h"
+
+#include "Director.h"
+#include "Label.h"
+#include "Menu.h"
+#include "MenuItem.h"
+#include "SimpleAudioEngine.h"
+#include "SpriteFrame.h"
+#include "Sprite.h"
+#include "TextureCache.h"
+
+#include <iterator>
+#include <new>
+#include <optional>
+
+using namespace engine;
+
+namespace {
+
+const int kTagBg = 1;
+const int kTagMenu = 2;
+const int kTagTitle = 3;
+const int kTagBtnBack = 8;
+
+struct HeaderKind {
+    const char* title;
+    ScreenTarget back;
+};
+
+// Indexed by the header type.
+const HeaderKind kHeaderKinds[] = {
+    {"Unit", ScreenTarget::MainScene},       {"Status", ScreenTarget::UnitScene},
+    {"Collection", ScreenTarget::MainScene}, {"Achivment", ScreenTarget::MainScene},
+    {"Extra", ScreenTarget::TopScene},       {"Extra", ScreenTarget::ModeSelectScene},
+};
+
+std::optional<HeaderKind> headerKind(int type) {
+    if (type < 0 || type >= static_cast<int>(std::size(kHeaderKinds))) return std::nullopt;
+    return kHeaderKinds[type];
+}
+
+}  // namespace
+
+HeaderLayer* HeaderLayer::create(int type) {
+    auto* layer = new (std::nothrow) HeaderLayer();
+    if (layer == nullptr) return nullptr;
+    layer->initWithType(type);
+    layer->autorelease();
+    return layer;
+}
+
+bool HeaderLayer::initWithType(int type) {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    HeaderType = type;
+    fnc_SetLayout(type);
+    return true;
+}
+
+HeaderLayer::~HeaderLayer() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void HeaderLayer::fnc_SetLayout(int type) {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+
+    if (auto* back = MenuItemImage::create("res/HeaderLayer/header_btn_back_off.png",
+                                           "res/HeaderLayer/header_btn_back_on.png",
+                                           [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); })) {
+        back->setTag(kTagBtnBack);
+        back->setPosition(45, h - 35);
+        Menu* menu = Menu::create(back);
+        menu->setPosition(0, 0);
+        addChild(menu, 1, kTagMenu);
+    }
+
+    if (Sprite* bg = Sprite::create("res/HeaderLayer/header_bg.png")) {
+        bg->setPosition(w / 2, h - 36);
+        addChild(bg, 0, kTagBg);
+    }
+
+    Label* title = Label::createWithTTF("", "fonts/Times New Roman Bold Italic.ttf", 38, Size(280, 60),
+                                        TextHAlignment::LEFT, TextVAlignment::CENTER);
+    title->setColor(Color3B::WHITE);
+    title->enableOutline(Color3B::BLACK, 1);
+    title->setPosition(235, h - 35);
+    const std::optional<HeaderKind> kind = headerKind(type);
+    title->setString(kind ? kind->title : "");
+    addChild(title, 1, kTagTitle);
+}
+
+void HeaderLayer::fnc_PushBtn(Ref*, int tag) {
+    Node* current = CurrentScreenLayer();
+    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    if (tag != kTagBtnBack) return;
+    // A type without a back target only sounds.
+    const std::optional<HeaderKind> kind = headerKind(HeaderType);
+    if (!kind) return;
+    // This header is torn down with its screen: nothing of it is touched after the switch.
+    ScreenSwitch(current, kind->back, true);
+}

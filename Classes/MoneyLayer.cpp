@@ -1,0 +1,95 @@
+// The money bar and its gold text.
+#include "MoneyLayer.h"
+
+#include "DBRows.h"
+#include "SelectDB.h"
+
+#include "Director.h"
+#include "Label.h"
+#include "SpriteFrame.h"
+#include "Sprite.h"
+#include "TextureCache.h"
+
+#include <new>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const int kTagBg = 1;
+const int kTagGold = 2;
+const int kTagSoul = 3;
+const char* const kFont = "fonts/Times New Roman.ttf";
+
+std::string pad(std::string part) {
+    while (part.size() < 4) part.insert(0, "0");
+    return part;
+}
+
+// Parts compare as texts: the database writes integers without leading zeros.
+std::string goldText(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    if (d != "0") return d + pad(c) + pad(b) + pad(a) + "G";
+    if (c != "0") return c + pad(b) + pad(a) + "G";
+    if (b != "0") return b + pad(a) + "G";
+    return a + "G";
+}
+
+Label* counterLabel(float boxWidth) {
+    Label* label = Label::createWithTTF("", kFont, 28, Size(boxWidth, 40), TextHAlignment::LEFT, TextVAlignment::CENTER);
+    label->setColor(Color3B::BLACK);
+    return label;
+}
+
+}  // namespace
+
+MoneyLayer* MoneyLayer::create(int type) {
+    auto* layer = new (std::nothrow) MoneyLayer();
+    if (layer == nullptr) return nullptr;
+    layer->initWithType(type);
+    layer->autorelease();
+    return layer;
+}
+
+bool MoneyLayer::initWithType(int type) {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    MoneyBarType = type;
+    fnc_SetLayout();
+    return true;
+}
+
+MoneyLayer::~MoneyLayer() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->removeAllTextures();
+    removeAllChildren(true);
+    Director::getInstance()->purgeCachedData();
+}
+
+void MoneyLayer::fnc_SetLayout() {
+    const float y = MoneyBarType == 0 ? visibleSize.height - 320 : visibleSize.height - 100;
+
+    if (Sprite* bg = Sprite::create("res/MoneyLayer/money_bg.png")) {
+        bg->setPosition(visibleSize.width / 2, y);
+        addChild(bg, 0, kTagBg);
+    }
+    Label* gold = counterLabel(380);
+    gold->setPosition(250, y);
+    addChild(gold, 1, kTagGold);
+    Label* soul = counterLabel(120);
+    soul->setPosition(415, y);
+    addChild(soul, 1, kTagSoul);
+
+    fnc_SetGold();
+}
+
+void MoneyLayer::fnc_SetGold() {
+    // A read that fails leaves the row as preset: the bar shows 0G and 0 souls.
+    user_row user;
+    for (std::string& field : user) field = "0";
+    SelectDB::fnc_user002(user);
+    if (auto* gold = dynamic_cast<Label*>(getChildByTag(kTagGold))) gold->setString(goldText(user[2], user[3], user[4], user[6]));
+    if (auto* soul = dynamic_cast<Label*>(getChildByTag(kTagSoul))) soul->setString(user[5]);
+}

@@ -1,0 +1,75 @@
+// The leave-and-go sequence shared by the header, the bottom bar and the screens' back keys.
+#include "ScreenSwitch.h"
+
+#include "MainScene.h"
+
+#include "Director.h"
+#include "Log.h"
+#include "Node.h"
+#include "Scene.h"
+#include "SimpleAudioEngine.h"
+#include "TextureCache.h"
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const char* targetName(ScreenTarget target) {
+    switch (target) {
+        case ScreenTarget::TopScene: return "TopScene";
+        case ScreenTarget::MainScene: return "MainScene";
+        case ScreenTarget::UnitScene: return "UnitScene";
+        case ScreenTarget::CollectionScene: return "CollectionScene";
+        case ScreenTarget::AchivmentScene: return "AchivmentScene";
+        case ScreenTarget::ModeSelectScene: return "ModeSelectScene";
+    }
+    return "?";
+}
+
+}  // namespace
+
+Node* CurrentScreenLayer() {
+    Node* scene = Director::getInstance()->getRunningScene();
+    if (scene == nullptr || scene->getChildrenCount() < 2) return nullptr;
+    return scene->getChildAt(1);
+}
+
+// A screen joins the game by giving its createScene here.
+SceneFactory fnc_sceneFactory(ScreenTarget target) {
+    switch (target) {
+        case ScreenTarget::MainScene: return &MainScene::createScene;
+        case ScreenTarget::TopScene:
+        case ScreenTarget::UnitScene:
+        case ScreenTarget::CollectionScene:
+        case ScreenTarget::AchivmentScene:
+        case ScreenTarget::ModeSelectScene: return nullptr;
+    }
+    return nullptr;
+}
+
+bool ScreenSwitch(Node* leaving, ScreenTarget target, bool stopMusic) {
+    SceneFactory factory = fnc_sceneFactory(target);
+    if (factory == nullptr) {
+        diag("SCREEN", "no screen '%s' yet; staying on the current screen", targetName(target));
+        return false;
+    }
+    if (leaving == nullptr || leaving->getParent() == nullptr) {
+        diag("SCREEN", "no screen layer to leave for '%s'", targetName(target));
+        return false;
+    }
+    if (stopMusic) SimpleAudioEngine::getInstance()->stopBackgroundMusic();
+
+    // From a copy: each removal changes the child list.
+    const std::vector<Node*> children = leaving->getChildren();
+    for (Node* child : children) leaving->removeChild(child, true);
+    leaving->removeFromParent(true);
+
+    Director* director = Director::getInstance();
+    director->getTextureCache()->removeAllTextures();
+    director->purgeCachedData();
+    director->popScene();
+    director->pushScene(factory());
+    return true;
+}

@@ -1,0 +1,49 @@
+// The application object: the four hooks the game overrides, the language query, and the queued
+// background/foreground triggers of the desktop and the platform fakes.
+#pragma once
+
+namespace engine {
+
+enum class LanguageType : int { ENGLISH = 0, JAPANESE = 9 };
+
+struct GLContextAttrs {
+    int redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits;
+};
+
+// Exactly one exists at a time; the program (or the test driver) owns it.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    // Null when no application exists.
+    static Application* getInstance();
+
+    // 1. before any view exists
+    virtual void initGLContextAttrs() {}
+    // 2. once; false ends the program
+    virtual bool applicationDidFinishLaunching() = 0;
+    // 3. on every pause, 4. on every resume; they stop and restart the frame loop themselves.
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    // All zero until hook 1 set them.
+    static GLContextAttrs getGLContextAttrs();
+
+    // 9 Japanese, 0 otherwise: set by configuration, else LANG or LC_ALL starting with "ja".
+    LanguageType getCurrentLanguage() const;
+    static void setLanguage(LanguageType language);
+    // Drops the configured language: the query reads the locale environment again.
+    static void useLocaleLanguage();
+    // The director's frame interval.
+    void setAnimationInterval(float seconds);
+
+    // Queued to phase 1 of the next frame; the hook runs inside a CallbackScope. Safe from any
+    // thread. Nothing happens when the application is gone by then.
+    void postBackground();
+    void postForeground();
+    // Runs hooks 1 and 2 (the caller runs the frame loop afterwards). False when hook 2 failed.
+    bool launch();
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The software renderer: draws into a frame of design size (one pixel per point, origin
+// bottom-left) used in both modes; the window shows it scaled, headless mode can save it as PNG.
+#pragma once
+
+#include "Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+class Renderer {
+public:
+    Renderer(int width, int height);
+    ~Renderer();
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void clear(const Color3B& color);
+    // Draws the texture's sub-rect `src` (pixels, from the image's top-left, y down) as a quad
+    // of src size in node space (0,0)-(w,h), through `nodeToWorld`, tinted and faded.
+    // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales.
+    void drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
+                     uint8_t opacity);
+    // A solid quad (0,0)-size in node space.
+    void fillRect(const Affine& nodeToWorld, const Size& size, const Color3B& color, uint8_t opacity);
+    // A capsule 2*radius wide with round ends; a zero-length segment is a disc.
+    void drawSegment(const Affine& nodeToWorld, const Vec2& from, const Vec2& to, float radius, const Color4F& color,
+                     uint8_t opacity);
+
+    // Drawing is clipped to the intersection of the pushed world rects.
+    void pushClip(const Rect& world);
+    void popClip();
+    // Everything drawn between begin and end is composited over the frame with `alpha`.
+    // Groups nest; an end without a begin is a hard check.
+    void beginGroup();
+    void endGroup(uint8_t alpha);
+
+    // 0xAARRGGBB at a design point (origin bottom-left); a point outside the frame is a hard check.
+    uint32_t pixelAt(int x, int y) const;
+    // 0xAARRGGBB, opaque, rows top first (width*height entries).
+    const std::vector<uint32_t>& pixels() const;
+    // False (and a diagnostic) when the file cannot be written.
+    bool savePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_width;
+    int m_height;
+};
+
+}  // namespace engine

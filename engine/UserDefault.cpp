@@ -1,0 +1,148 @@
+// The preference store as an XML file: <preferences><int key=".." value=".."/>...</preferences>.
+// Keys are attributes, so any key text is stored safely.
+#include "UserDefault.h"
+
+#include "Log.h"
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+const char* kRoot = "preferences";
+const char* kEntry = "int";
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault instance;
+    return &instance;
+}
+
+int32_t UserDefault::getIntegerForKey(const std::string& key, int32_t defaultValue) {
+    auto it = m_values.find(key);
+    return it == m_values.end() ? defaultValue : it->second;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int32_t value) {
+    m_values[key] = value;
+    save();
+}
+
+void UserDefault::setFilePath(const std::string& path) {
+    m_path = path;
+    m_setAside.clear();
+    m_values.clear();
+    if (m_path.empty()) return;
+    struct stat st;
+    if (::stat(m_path.c_str(), &st) != 0 && errno == ENOENT) return;
+    if (!load()) {
+        m_values.clear();
+        setAside();
+    }
+}
+
+bool UserDefault::load() {
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(m_path.c_str()) != tinyxml2::XML_SUCCESS) {
+        diag("PREFS", "cannot read '%s': %s", m_path.c_str(), doc.ErrorStr());
+        return false;
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root || std::strcmp(root->Name(), kRoot) != 0) {
+        diag("PREFS", "'%s' is not a preference file", m_path.c_str());
+        return false;
+    }
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* key = e->Attribute("key");
+        int value = 0;
+        if (std::strcmp(e->Name(), kEntry) != 0 || !key || e->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS) {
+            diag("PREFS", "'%s' line %d: malformed entry", m_path.c_str(), e->GetLineNum());
+            return false;
+        }
+        m_values[key] = static_cast<int32_t>(value);
+    }
+    return true;
+}
+
+void UserDefault::setAside() {
+    // Never overwrite an earlier bad file: each one may hold the only copy of a player's values.
+    std::string target = m_path + ".bad";
+    struct stat st;
+    for (int n = 1; ::stat(target.c_str(), &st) == 0; ++n) target = m_path + ".bad." + std::to_string(n);
+    if (std::rename(m_path.c_str(), target.c_str()) != 0) {
+        diag("PREFS", "cannot move '%s' aside: %s; the store stays in memory", m_path.c_str(), std::strerror(errno));
+        // Writing over the bad file would lose it; keep this run's values in memory only.
+        m_path.clear();
+        return;
+    }
+    m_setAside = target;
+    diag("PREFS", "kept the unreadable store as '%s'; starting empty", target.c_str());
+}
+
+bool UserDefault::save() const {
+    if (m_path.empty()) return true;
+    tinyxml2::XMLPrinter printer;
+    printer.PushHeader(false, true);
+    printer.OpenElement(kRoot);
+    for (const auto& [key, value] : m_values) {
+        printer.OpenElement(kEntry);
+        printer.PushAttribute("key", key.c_str());
+        printer.PushAttribute("value", value);
+        printer.CloseElement();
+    }
+    printer.CloseElement();
+
+    // Write a temporary file next to the store, flush it to disk, then rename it over the store:
+    // a process killed at any moment leaves either the old file or the new one, never half of one.
+    std::string tmp = m_path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        diag("PREFS", "cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    size_t size = static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    bool ok = writeAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        if (ok) err = errno;
+        diag("PREFS", "cannot save '%s': %s", m_path.c_str(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    int dir = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The integer preference store: written through to an XML file in the writable folder on every
+// set, replaced atomically, so a killed process keeps what was set.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // A key never set reads `defaultValue`.
+    int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0);
+    // Kept in memory and written through at once (write a temporary file, then rename it over
+    // the store). A failed write is logged; the value still reads back in this run.
+    void setIntegerForKey(const std::string& key, int32_t value);
+    // Writes are already through; kept so callers read naturally.
+    void flush() {}
+    // Loads the store from this file. Missing: empty. Unreadable or malformed: one diagnostic, an
+    // empty store, and the bad file renamed aside ("<file>.bad", ".bad.1", ...), never deleted.
+    // "" gives an empty store kept in memory only (nothing is written).
+    void setFilePath(const std::string& path);
+    const std::string& getFilePath() const { return m_path; }
+    // The file the last unreadable store was moved to; "" when none was.
+    const std::string& getSetAsidePath() const { return m_setAside; }
+
+private:
+    bool load();
+    bool save() const;
+    void setAside();
+    std::string m_path;
+    std::string m_setAside;
+    std::map<std::string, int32_t> m_values;
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// SDL2 window, renderer and event translation for the interactive mode.
+#include "SdlWindow.h"
+
+#include <SDL.h>
+
+namespace engine::backend {
+
+struct SdlWindow::Handles {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureW = 0;
+    int textureH = 0;
+    bool minimised = false;
+    ~Handles() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> win(new SdlWindow());
+    win->m_handles = std::make_unique<Handles>();
+    Handles& h = *win->m_handles;
+    h.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE);
+    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, 0);
+    if (!h.window || !h.renderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return win;
+}
+
+SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::setSize(int width, int height) { SDL_SetWindowSize(m_handles->window, width, height); }
+
+void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, int y, int w, int h) {
+    Handles& hd = *m_handles;
+    if (!hd.texture || hd.textureW != frameW || hd.textureH != frameH) {
+        if (hd.texture) SDL_DestroyTexture(hd.texture);
+        hd.texture = SDL_CreateTexture(hd.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameW,
+                                       frameH);
+        hd.textureW = frameW;
+        hd.textureH = frameH;
+        if (!hd.texture) return;
+    }
+    SDL_UpdateTexture(hd.texture, nullptr, pixels, frameW * 4);
+    // The renderer's output may be larger than the window on high-density screens.
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(hd.window, &winW, &winH);
+    SDL_GetRendererOutputSize(hd.renderer, &outW, &outH);
+    float sx = static_cast<float>(outW) / static_cast<float>(winW);
+    float sy = static_cast<float>(outH) / static_cast<float>(winH);
+    SDL_Rect dst{static_cast<int>(static_cast<float>(x) * sx), static_cast<int>(static_cast<float>(y) * sy),
+                 static_cast<int>(static_cast<float>(w) * sx), static_cast<int>(static_cast<float>(h) * sy)};
+    SDL_SetRenderDrawColor(hd.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(hd.renderer);
+    SDL_RenderCopy(hd.renderer, hd.texture, nullptr, &dst);
+    SDL_RenderPresent(hd.renderer);
+}
+
+bool SdlWindow::poll(WindowEvent& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            out.kind = WindowEvent::Kind::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                out = {WindowEvent::Kind::Resized, e.window.data1, e.window.data2};
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_handles->minimised) {
+                m_handles->minimised = true;
+                out.kind = WindowEvent::Kind::Minimised;
+                return true;
+            }
+            // Restored also follows an un-maximise; only a restore from minimised resumes.
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && m_handles->minimised) {
+                m_handles->minimised = false;
+                out.kind = WindowEvent::Kind::Restored;
+                return true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                out = {WindowEvent::Kind::MouseDown, e.button.x, e.button.y};
+                return true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK) {
+                out = {WindowEvent::Kind::MouseMove, e.motion.x, e.motion.y};
+                return true;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                out = {WindowEvent::Kind::MouseUp, e.button.x, e.button.y};
+                return true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                out.kind = WindowEvent::Kind::BackDown;
+                return true;
+            }
+            if (e.key.keysym.sym == SDLK_F9) {
+                out.kind = WindowEvent::Kind::Background;
+                return true;
+            }
+            if (e.key.keysym.sym == SDLK_F10) {
+                out.kind = WindowEvent::Kind::Foreground;
+                return true;
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                out.kind = WindowEvent::Kind::BackUp;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace engine::backend

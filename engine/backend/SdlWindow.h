@@ -1,0 +1,36 @@
+// The desktop window (SDL2): shows a frame of pixels in a letterboxed rect and reports window,
+// mouse and key events in window pixels. GLView turns them into the engine's input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine::backend {
+
+struct WindowEvent {
+    enum class Kind { Quit, Resized, Minimised, Restored, MouseDown, MouseMove, MouseUp, BackDown, BackUp,
+                      Background, Foreground };
+    Kind kind = Kind::Quit;
+    int x = 0;  // mouse position or new size, window pixels (origin top-left)
+    int y = 0;
+};
+
+class SdlWindow {
+public:
+    // Null with `error` set when no window can be opened (no display).
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
+    ~SdlWindow();
+    void setSize(int width, int height);
+    // Black bands, then the ARGB frame scaled into (x, y, w, h) window pixels.
+    void present(const uint32_t* pixels, int frameW, int frameH, int x, int y, int w, int h);
+    // False when no event is pending. Key auto-repeat never shows up here.
+    bool poll(WindowEvent& event);
+
+private:
+    SdlWindow() = default;
+    struct Handles;
+    std::unique_ptr<Handles> m_handles;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,6 @@
+// Chooses the application the program runs.
+#include "AppFactory.h"
+
+#include "PlaceholderApp.h"
+
+std::unique_ptr<engine::Application> createApplication() { return std::make_unique<PlaceholderApp>(); }

@@ -1,0 +1,12 @@
+// The one place that chooses the application class the program and the tests run.
+#pragma once
+
+#include "Application.h"
+
+#include <functional>
+#include <memory>
+
+using AppFactory = std::function<std::unique_ptr<engine::Application>()>;
+
+// The game's application object (the placeholder until the start-up lands).
+std::unique_ptr<engine::Application> createApplication();

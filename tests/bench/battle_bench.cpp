@@ -1,0 +1,77 @@
+// One main-battle frame with the whole party (31 units) against a stage of 5 monsters: the logic
+// alone (actions and the battle step) and the whole frame with the software renderer.
+#include "CreateDB.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "GLView.h"
+#include "MainScene.h"
+#include "UserDefault.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const float kFrame = 1.f / 55;
+
+// A fresh data folder and a main screen on stage 40 whose monsters never fall, run until all
+// 31 units walk the field. Without a view a frame runs the logic only.
+class BattleField {
+public:
+    explicit BattleField(bool rendered) {
+        char pattern[] = "/tmp/morvel_bench_XXXXXX";
+        m_root = mkdtemp(pattern);
+        FileUtils::getInstance()->setAssetRoot(MORVEL_ASSET_DIR);
+        FileUtils::getInstance()->setWritablePath(m_root + "/data");
+        UserDefault::getInstance()->setFilePath(m_root + "/UserDefault.xml");
+        if (rendered) {
+            GLView::setHeadless(true);
+            GLView* view = GLView::create("Morvel");
+            view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
+            Director::getInstance()->setOpenGLView(view);
+        }
+        Director::getInstance()->setAnimationInterval(kFrame);
+        CreateDB::fnc_dbverChk();
+        exec("UPDATE user SET stage_id = 40; UPDATE unit SET syutugeki_flg = 1, lock_flg = 0;"
+             "UPDATE monster SET hp = 1000000000, atk = 0 WHERE stage_id = 40;");
+        Director::getInstance()->runWithScene(MainScene::createScene());
+        for (int i = 0; i < 20 * 55; ++i) Director::getInstance()->runFrame();
+    }
+
+    ~BattleField() {
+        Director::getInstance()->reset();
+        std::filesystem::remove_all(m_root);
+    }
+
+private:
+    void exec(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open((m_root + "/data/GameDate.db").c_str(), &db);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    std::string m_root;
+};
+
+void BM_BattleFrameLogic(benchmark::State& state) {
+    BattleField field(false);
+    for (auto _ : state) Director::getInstance()->runFrame();
+    state.counters["budget_ms"] = 1000.0 / 55;
+}
+BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleFrameRendered(benchmark::State& state) {
+    BattleField field(true);
+    for (auto _ : state) Director::getInstance()->runFrame();
+    state.counters["budget_ms"] = 1000.0 / 55;
+}
+BENCHMARK(BM_BattleFrameRendered)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
