@@ -127,10 +127,17 @@ void touchFollows(TouchPhase phase, int id, const Vec2& location) {
     t.touch->retain();
     for (EventListenerTouchOneByOne* l : t.claimers) l->retain();
     for (EventListenerTouchOneByOne* l : t.claimers) {
-        if (!l->isActive()) continue;
-        const std::function<void(Touch*)>& cb = phase == TouchPhase::Moved   ? l->onTouchMoved
-                                                : phase == TouchPhase::Ended ? l->onTouchEnded
-                                                                             : l->onTouchCancelled;
+        if (!l->isRegistered()) continue;
+        TouchPhase delivered = phase;
+        if (!l->isActive()) {
+            // A claimer paused while the finger was down still hears that the touch is over,
+            // so it stops tracking it; it gets no moves while paused.
+            if (phase == TouchPhase::Moved) continue;
+            delivered = TouchPhase::Cancelled;
+        }
+        const std::function<void(Touch*)>& cb = delivered == TouchPhase::Moved   ? l->onTouchMoved
+                                                : delivered == TouchPhase::Ended ? l->onTouchEnded
+                                                                                 : l->onTouchCancelled;
         if (!cb) continue;
         CallbackScope scope;
         cb(t.touch);

@@ -173,6 +173,7 @@ TEST_F(BarsTest, HeaderBackButtonByType) {
         HeaderLayer* header = HeaderLayer::create(c.type);
         screen->addChild(header, 3);
         ASSERT_NE(d().findLabel(c.title, header), nullptr);
+        d().frames(1);
         if (c.type == 0) shot("header");
         const size_t depth = Director::getInstance()->getStackDepth();
         d().audio();
@@ -230,9 +231,9 @@ TEST_F(BarsTest, BottomBarButtons) {
         BtnLayer* bar = BtnLayer::create();
         ASSERT_NE(bar, nullptr);
         addCentred(CurrentScreenLayer(), bar, 3);
-        if (c.x == 52 && std::string(c.host) == "UnitScene") shot("bottombar");
         const size_t depth = Director::getInstance()->getStackDepth();
         d().frames(1);
+        if (c.x == 52 && std::string(c.host) == "UnitScene") shot("bottombar");
         d().audio();
         LogCapture::clear();
 

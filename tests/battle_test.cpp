@@ -558,3 +558,47 @@ TEST_F(BattleTest, BattleScreenshotShowsTheHpBar) {
     const int y = static_cast<int>(target->getPositionY()) + static_cast<int>(size.height / 2 + 20);
     EXPECT_EQ(renderer.pixelAt(x, y) & 0xFFFFFFu, 0x0000FFu);
 }
+
+TEST_F(BattleTest, BattleSpritesPowerUpsShakeAndMeteorLevels) {
+    struct MeteorRow {
+        int level, attack;
+    };
+    for (const MeteorRow& row : {MeteorRow{0, 3}, MeteorRow{1, 10}, MeteorRow{7, 70}}) {
+        SCOPED_TRACE(row.level);
+        exec("UPDATE collection SET lv = " + std::to_string(row.level) + " WHERE id = 5;");
+        ColectiomFire* meteor = ColectiomFire::create();
+        ASSERT_NE(meteor, nullptr);
+        EXPECT_EQ(meteor->getatk(), row.attack);
+    }
+
+    exec("UPDATE unit SET lv_max = 10, hp = 40 WHERE id = 1; UPDATE collection SET lv = 1 WHERE id = 1;");
+    GameLayer* layer = startPlain();
+    Node* scene = layer->getParent();
+    // The HP power-up is extra HP above the maximum; its end only cuts what is still above.
+    GameUnitPlayer* unit = GameUnitPlayer::create(1, 0, 500);
+    ASSERT_NE(unit, nullptr);
+    scene->addChild(unit);
+    unit->setCollectionHP(1);
+    EXPECT_EQ(unit->gethp(), 70);
+    unit->getActionDamage(20);
+    EXPECT_EQ(unit->gethp(), 50);
+    unit->setCollectionHP(0);
+    EXPECT_EQ(unit->gethp(), 40);
+
+    // Two hits 0.2 s apart shake the monster once; after the shake the next hit shakes again.
+    GameUnitEnamy* target = GameUnitEnamy::create("1");
+    ASSERT_NE(target, nullptr);
+    scene->addChild(target);
+    const Vec2 home = target->getPosition();
+    target->getActionDamage(1);
+    step(11);
+    EXPECT_NE(target->getColor(), Color3B(255, 255, 255));
+    target->getActionDamage(1);
+    step(12);
+    EXPECT_EQ(target->gethp(), 38);
+    EXPECT_EQ(target->getColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(target->getPosition(), home);
+    target->getActionDamage(0);
+    step(3);
+    EXPECT_NE(target->getPosition(), home);
+}

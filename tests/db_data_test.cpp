@@ -252,7 +252,10 @@ TEST_F(DbDataTest, DbDataSumsAndSpeedsInRange) {
 
     // Beyond level 999 a level gains what level 999 does; caps end at 1008.
     double spdGain = 0, waitGain = 0;
-    for (size_t l = 1; l < levels.size(); ++l) spdGain += std::min(0.0f, F(levels[l], 20)), waitGain += std::min(0.0f, F(levels[l], 19));
+    for (size_t l = 1; l < levels.size(); ++l) {
+        spdGain += std::min(0.0f, F(levels[l], 20));
+        waitGain += std::min(0.0f, F(levels[l], 19));
+    }
     spdGain += 9 * std::min(0.0f, F(levels.back(), 20));
     waitGain += 9 * std::min(0.0f, F(levels.back(), 19));
     for (const Row& u : units) {

@@ -30,7 +30,9 @@ bool isInteger(const std::string& s) {
     return true;
 }
 
-bool isReal(const std::string& s) { return s.find('.') != std::string::npos && s.find_first_not_of("-0123456789.e+") == std::string::npos; }
+bool isReal(const std::string& s) {
+    return s.find('.') != std::string::npos && s.find_first_not_of("-0123456789.e+") == std::string::npos;
+}
 
 }  // namespace
 

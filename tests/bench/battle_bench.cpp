@@ -5,6 +5,7 @@
 #include "FileUtils.h"
 #include "GLView.h"
 #include "MainScene.h"
+#include "Scene.h"
 #include "UserDefault.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,14 @@ public:
         for (int i = 0; i < 20 * 55; ++i) Director::getInstance()->runFrame();
     }
 
+    // Party units and monsters now on the field.
+    static double count(int tag) {
+        Node* battle = Director::getInstance()->getRunningScene()->getChildAt(1)->getChildByTag(8);
+        double n = 0;
+        for (Node* child : battle->getChildren()) n += child->getTag() == tag ? 1 : 0;
+        return n;
+    }
+
     ~BattleField() {
         Director::getInstance()->reset();
         std::filesystem::remove_all(m_root);
@@ -64,6 +73,8 @@ void BM_BattleFrameLogic(benchmark::State& state) {
     BattleField field(false);
     for (auto _ : state) Director::getInstance()->runFrame();
     state.counters["budget_ms"] = 1000.0 / 55;
+    state.counters["units"] = BattleField::count(3);
+    state.counters["monsters"] = BattleField::count(4);
 }
 BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMicrosecond);
 
@@ -71,6 +82,8 @@ void BM_BattleFrameRendered(benchmark::State& state) {
     BattleField field(true);
     for (auto _ : state) Director::getInstance()->runFrame();
     state.counters["budget_ms"] = 1000.0 / 55;
+    state.counters["units"] = BattleField::count(3);
+    state.counters["monsters"] = BattleField::count(4);
 }
 BENCHMARK(BM_BattleFrameRendered)->Unit(benchmark::kMicrosecond);
 
