@@ -1,6 +1,8 @@
 // The banner layer.
 #include "Ad_Banner.h"
 
+#include "AppSettings.h"
+
 #include "Application.h"
 #include "Director.h"
 #include "ImobileModule.h"
@@ -10,15 +12,6 @@
 #include <new>
 
 using namespace engine;
-
-namespace {
-
-// The i-mobile identifiers of this build (publisher, media, banner spot).
-const char* const kImobilePublisherId = "12345";
-const char* const kImobileMediaId = "123456";
-const char* const kImobileBannerSpotId = "1234568";
-
-}  // namespace
 
 Ad_Banner* Ad_Banner::create() {
     auto* layer = new (std::nothrow) Ad_Banner();
@@ -50,8 +43,8 @@ void Ad_Banner::fnc_SetLayout() {
     Application* app = Application::getInstance();
     if (app == nullptr || app->getCurrentLanguage() != LanguageType::JAPANESE) return;
     // The banner sends no callbacks the game listens to; it just stays on screen.
-    ImobileModule::registerSpotInline(kImobilePublisherId, kImobileMediaId,
-                                      kImobileBannerSpotId);
-    ImobileModule::show(kImobileBannerSpotId, AdType::Banner, AdAlignPosition::Center,
+    ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
+                                      AppSettings::kImobileBannerSpotId);
+    ImobileModule::show(AppSettings::kImobileBannerSpotId, AdType::Banner, AdAlignPosition::Center,
                         AdValignPosition::Bottom);
 }

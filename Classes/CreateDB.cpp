@@ -350,15 +350,32 @@ bool finish(sqlite3* db, bool ok, const char* what) {
     return false;
 }
 
-// A file the game can work with: every table present with its columns.
-bool isGameDatabase(const std::string& path) {
+enum class FileState { GameDatabase, NotGameDatabase, Unavailable };
+
+// Whether the file holds every table with its columns. A file that cannot be read right now
+// (locked by another connection, no permission, I/O error) is Unavailable, not foreign: moving
+// it aside would lose a good game.
+FileState probeFile(const std::string& path) {
     DBConnection db(path, false);
-    if (!db.ok()) return false;
+    if (!db.ok()) return FileState::Unavailable;
     for (const Table& table : kTables) {
         DBStatement probe(db.get(), std::string("SELECT * FROM ") + table.name);
-        if (!probe.ok() || sqlite3_column_count(probe.get()) != table.columns) return false;
+        if (!probe.ok()) {
+            switch (sqlite3_errcode(db.get()) & 0xff) {
+                case SQLITE_BUSY:
+                case SQLITE_LOCKED:
+                case SQLITE_IOERR:
+                case SQLITE_CANTOPEN:
+                case SQLITE_PERM:
+                case SQLITE_NOMEM:
+                    return FileState::Unavailable;
+                default:
+                    return FileState::NotGameDatabase;
+            }
+        }
+        if (sqlite3_column_count(probe.get()) != table.columns) return FileState::NotGameDatabase;
     }
-    return true;
+    return FileState::GameDatabase;
 }
 
 // Moves an unreadable file (and its journal) aside under the first free name; never deletes it.
@@ -394,7 +411,14 @@ int CreateDB::fnc_sqliteOpen(sqlite3** db) {
 bool CreateDB::fnc_dbverChk() {
     std::string path = dbPath();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->isFileExist(path) && !isGameDatabase(path) && !keepAside(path)) return false;
+    if (files->isFileExist(path)) {
+        FileState state = probeFile(path);
+        if (state == FileState::Unavailable) {
+            engine::log("GameDate.db cannot be read now; left as it is");
+            return false;
+        }
+        if (state == FileState::NotGameDatabase && !keepAside(path)) return false;
+    }
     if (!files->isFileExist(path) && !fnc_dbCreate()) return false;
 
     std::string text = files->getStringFromFile(kVersionFile);

@@ -47,6 +47,7 @@ public:
     void fnc_SaveCollection();
     void fnc_reset_stage();
 
+    // The stage being fought, and whether the frame step works (read by the screen and tests).
     int getStageId() const { return stageId; }
     bool isBattleRunning() const { return running; }
 

@@ -1,7 +1,12 @@
 // The leave-and-go sequence shared by the header, the bottom bar and the screens' back keys.
 #include "ScreenSwitch.h"
 
+#include "AchivmentScene.h"
+#include "CollectionScene.h"
 #include "MainScene.h"
+#include "ModeSelectScene.h"
+#include "TopScene.h"
+#include "UnitScene.h"
 
 #include "Director.h"
 #include "Log.h"
@@ -40,11 +45,11 @@ Node* CurrentScreenLayer() {
 SceneFactory fnc_sceneFactory(ScreenTarget target) {
     switch (target) {
         case ScreenTarget::MainScene: return &MainScene::createScene;
-        case ScreenTarget::TopScene:
-        case ScreenTarget::UnitScene:
-        case ScreenTarget::CollectionScene:
-        case ScreenTarget::AchivmentScene:
-        case ScreenTarget::ModeSelectScene: return nullptr;
+        case ScreenTarget::TopScene: return &TopScene::createScene;
+        case ScreenTarget::ModeSelectScene: return &ModeSelectScene::createScene;
+        case ScreenTarget::UnitScene: return &UnitScene::createScene;
+        case ScreenTarget::CollectionScene: return &CollectionScene::createScene;
+        case ScreenTarget::AchivmentScene: return &AchivmentScene::createScene;
     }
     return nullptr;
 }

@@ -1,10 +1,13 @@
 // The game's shared static helpers: preferences, sound switch, gold, the next bonus moment.
 #include "UtilClass.h"
 
+#include "ConfilmLayer.h"
 #include "DBRows.h"
+#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
 
+#include "Application.h"
 #include "Clock.h"
 #include "Director.h"
 #include "Layer.h"
@@ -15,9 +18,11 @@
 #include "TextureCache.h"
 #include "UserDefault.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 using namespace engine;
 
@@ -130,7 +135,9 @@ void UtilClass::fnc_set_login_bornaus() {
     target.tm_hour = hour;
     target.tm_min = 0;
     target.tm_sec = 0;
-    target.tm_isdst = local.tm_isdst;
+    // The target's own daylight-saving state, so a moment across a clock change still lands on
+    // 12:00 or 00:00 local as the notice shows it.
+    target.tm_isdst = -1;
     fnc_set_pref(0, "pref_next_year", std::to_string(target.tm_year));
     fnc_set_pref(0, "pref_next_month", std::to_string(target.tm_mon));
     fnc_set_pref(0, "pref_next_day", std::to_string(target.tm_mday));
@@ -145,4 +152,110 @@ Layer* UtilClass::currentScreenLayer(const std::string& screenName) {
     Node* child = scene->getChildAt(1);
     if (child->getName() != screenName) return nullptr;
     return dynamic_cast<Layer*>(child);
+}
+
+void UtilClass::fnc_timechk() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Node* host = CurrentScreenLayer();
+    if (host == nullptr) {
+        diag("BONUS", "no screen showing; the bonus check waits for the next one");
+        return;
+    }
+    fnc_bonusCheck(host, visible.width, visible.height, 100);
+}
+
+namespace {
+
+// Two digits at least, with a leading zero.
+std::string twoDigits(const std::string& text) { return text.size() < 2 ? "0" + text : text; }
+
+// The gold of the whole idle minutes at the price of every unlocked unit's next level, in 64 bits
+// and clamped to what the gold arithmetic takes.
+int64_t idleGold(int64_t minutes) {
+    const int kRows = 31;
+    unit_level_row units[kRows];
+    for (auto& unit : units) unit[0] = "0";
+    SelectDB::fnc_unit005(units, kRows);
+    int64_t sum = 0;
+    for (int i = 0; i < kRows && toInt(units[i][0]) != 0; ++i) {
+        const int next = static_cast<int>(toInt(units[i][1])) + 1;
+        lvup_sum_row price;
+        for (auto& field : price) field = "0";
+        SelectDB::fnc_lvup001(price, next, next, 1, 1);
+        sum += toInt(price[3]);
+    }
+    return std::min<int64_t>(minutes * sum / 80, std::numeric_limits<int32_t>::max());
+}
+
+}  // namespace
+
+void UtilClass::fnc_bonusCheck(Node* host, float visibleWidth, float visibleHeight, int z) {
+    ENGINE_CHECK(host != nullptr, "UtilClass::fnc_bonusCheck: null host");
+    const std::string prevText = fnc_get_pref(0, "pref_prev_time");
+    const int64_t now = Clock::now();
+    const int64_t next = toInt(fnc_get_pref(0, "pref_next_time"));
+    log("Top:chk_bonusTime:%lld", static_cast<long long>(next));
+    log("Top:now:%lld", static_cast<long long>(now));
+
+    user_row user;
+    for (auto& field : user) field = "0";
+    SelectDB::fnc_user001(user);
+    const int64_t souls = toInt(user[5]);
+
+    // The next moment moves on only when the souls were written, so a failed write is retried.
+    bool loginGranted = false;
+    if (next == 0 || now >= next) {
+        if (UpdateDB::fnc_upd_user003(static_cast<int>(std::min<int64_t>(souls + 3, 9999)))) {
+            fnc_set_login_bornaus();
+            loginGranted = true;
+        }
+        if (next == 0) {
+            log("Top:soul_flg1:%d", 1);
+        } else {
+            log("Top:soul_flg2:%d", 1);
+        }
+    } else {
+        log("Top:soul_flg3:%d", 0);
+    }
+
+    const int64_t prev = toInt(prevText);
+    int64_t gold = 0;
+    if (prev > 0 && (now - prev) / 60 > 0) gold = idleGold((now - prev) / 60);
+    const bool idleGranted = gold > 0 && fnc_gold(static_cast<int>(gold), 1);
+
+    fnc_set_pref(0, "pref_prev_time", std::to_string(now));
+
+    const std::string year = std::to_string(toInt(fnc_get_pref(0, "pref_next_year")) + 1900);
+    const std::string month = twoDigits(std::to_string(toInt(fnc_get_pref(0, "pref_next_month")) + 1));
+    const std::string day = twoDigits(fnc_get_pref(0, "pref_next_day"));
+    const std::string hour = twoDigits(fnc_get_pref(0, "pref_next_hour"));
+    const std::string minute = twoDigits(fnc_get_pref(0, "pref_next_min"));
+
+    Application* app = Application::getInstance();
+    const bool japanese = app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+    const std::string amount = std::to_string(gold);
+    std::string line1;
+    std::string line2;
+    std::string line3;
+    std::string line4;
+    if (japanese) {
+        if (idleGranted) line1 = "放置ボーナス : " + amount + "Gold獲得!";
+        if (loginGranted) line2 = std::string("ログインボーナス : ") + "3" + "魂獲得!";
+        line3 = "次回ログインボーナス時間 : ";
+        line4 = year + "/" + month + "/" + day + " " + hour + ":" + minute;
+    } else {
+        if (idleGranted) line1 = "Waiting bonus : " + amount + "Gold get!";
+        if (loginGranted) line2 = std::string("Play bonus : ") + "3" + "Soul get!";
+        line3 = "The next Play bonus time: ";
+        line4 = day + "/" + month + "/" + year + " " + hour + ":" + minute;
+    }
+    log("Top:str_label1:%s", line1.c_str());
+    log("Top:str_label2:%s", line2.c_str());
+    log("Top:str_label3:%s", line3.c_str());
+    log("Top:str_label4:%s", line4.c_str());
+
+    ConfilmLayer* notice = ConfilmLayer::create(line1, line2, line3, line4, ConfilmMode::BonusNotice);
+    notice->setPosition(visibleWidth / 2, visibleHeight / 2);
+    notice->setIgnoreAnchorPointForPosition(false);
+    host->addChild(notice, z);
 }

@@ -226,6 +226,7 @@ void Director::runFrame(float dt) {
     EventDispatcher* dispatcher = EventDispatcher::getInstance();
     if (m_stopped) {
         dispatcher->processQueuedInput(true);
+        if (m_view && m_overlay) m_overlay(m_view->getRenderer());
     } else {
         dispatcher->processQueuedInput(isTransitionRunning());
         if (!m_paused) {
@@ -246,6 +247,7 @@ void Director::runFrame(float dt) {
 void Director::drawScene(Renderer& renderer) {
     renderer.clear(Color3B::BLACK);
     if (m_running) m_running->visit(renderer, Affine::identity(), 255);
+    if (m_overlay) m_overlay(renderer);
 }
 
 void Director::reset() {
@@ -266,6 +268,7 @@ void Director::reset() {
     FileUtils::getInstance()->purgeCachedEntries();
     Layer::failNextInits(0);
     setOpenGLView(nullptr);
+    m_overlay = nullptr;
     m_displayStats = true;
     m_interval = 1.f / 60;
     m_contentScale = 1.f;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -79,6 +80,9 @@ public:
     // Clears the renderer's frame to black and draws the running scene (or transition) into it.
     // runFrame does this into the view's renderer when there is a view; it does not present it.
     void drawScene(Renderer& renderer);
+    // Drawn after the scene in every drawn frame, and over the last frame while the animation is
+    // stopped (the platform's own screens covering the game). Empty for none; reset clears it.
+    void setOverlay(std::function<void(Renderer&)> draw) { m_overlay = std::move(draw); }
 
     // Tests: releases the stack and every scene, clears queues, caches and state.
     void reset();
@@ -109,6 +113,7 @@ private:
     uint64_t m_frames = 0;
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;
+    std::function<void(Renderer&)> m_overlay;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // Entry point of `morvel`, the desktop program: reads the options, configures the engine, runs the
 // one application object (hooks 1 and 2), then the script and/or the frame loop.
+#include "ADFMovieReward.h"
+#include "AppSettings.h"
 #include "Driver.h"
 #include "Log.h"
+#include "Overlays.h"
 #include "ProgramOptions.h"
 #include "ScriptRunner.h"
 
@@ -51,6 +54,13 @@ int main(int argc, char** argv) {
     config.echoLog = true;
 
     Driver driver(config);
+    if (!options.headless) {
+        // A desktop player sees what the ad modules show, and a video is always ready to watch,
+        // playing for five seconds. Headless runs keep the tests' defaults and clean frames.
+        platform::Overlays::install(AppSettings::kVideoAppId);
+        ADFMovieReward::setAutoPrepare(true);
+        ADFMovieReward::setPlayFrames(5 * 55);
+    }
     if (!driver.launch()) return 1;
     if (script) {
         ScriptRunner runner(driver, out);

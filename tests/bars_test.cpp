@@ -1,6 +1,7 @@
 // The shared bars hosted in a test screen and driven by taps: header and bottom bar switches,
 // the money text, the toast's life, the banner, the touch shield and the unit icon.
 #include "Ad_Banner.h"
+#include "AppSettings.h"
 #include "BtnLayer.h"
 #include "CreateDB.h"
 #include "DummyLayer.h"
@@ -153,16 +154,16 @@ TEST_F(BarsTest, HeaderBackButtonByType) {
         int type;
         bool soundOn;
         const char* title;
-        bool switches;  // only the main screen is part of the game among the targets so far
+        const char* target;  // the screen shown after the press; "" when the press stays
     } cases[] = {
-        {"unit list", 0, true, "Unit", true},
-        {"status to unit list", 1, true, "Status", false},
-        {"collection", 2, true, "Collection", true},
-        {"achievements, sound off", 3, false, "Achivment", true},
-        {"course choice to title", 4, true, "Extra", false},
-        {"party choice", 5, true, "Extra", false},
-        {"unknown type", 6, true, "", false},
-        {"negative type", -1, true, "", false},
+        {"unit list", 0, true, "Unit", "MainScene"},
+        {"status to unit list", 1, true, "Status", ""},
+        {"collection", 2, true, "Collection", "MainScene"},
+        {"achievements, sound off", 3, false, "Achivment", "MainScene"},
+        {"course choice to title", 4, true, "Extra", "TopScene"},
+        {"party choice", 5, true, "Extra", "ModeSelectScene"},
+        {"unknown type", 6, true, "", ""},
+        {"negative type", -1, true, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -186,8 +187,8 @@ TEST_F(BarsTest, HeaderBackButtonByType) {
         const std::vector<std::string> audio = d().audio();
         EXPECT_EQ(contains(audio, kSelectEffect), c.soundOn);
         EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
-        if (c.switches) {
-            EXPECT_EQ(screenName(), "MainScene");
+        if (*c.target) {
+            EXPECT_EQ(screenName(), c.target);
             EXPECT_TRUE(contains(audio, "music stop"));
             EXPECT_EQ(screenRef.get(), nullptr);  // the screen left is freed
         } else {
@@ -216,9 +217,9 @@ TEST_F(BarsTest, BottomBarButtons) {
         {"unit list on unit list", "UnitScene", 146, "UnitScene", false},
         {"collection on collection", "CollectionScene", 239, "CollectionScene", false},
         {"achievements on achievements", "AchivmentScene", 427, "AchivmentScene", false},
+        {"collection from unit list", "UnitScene", 239, "CollectionScene", true},
         // Targets not built yet keep the screen, and the battle is not stopped by a save.
         {"unit list from main", "MainScene", 146, "MainScene", false},
-        {"collection from unit list", "UnitScene", 239, "UnitScene", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -386,7 +387,14 @@ TEST_F(BarsTest, BannerOnJapaneseDevicesOnly) {
         EXPECT_EQ(banner->getChildrenCount(), 0u);
         const ImobileModule::Banner state = ImobileModule::getBanner();
         EXPECT_EQ(state.visible, c.shown);
-        EXPECT_EQ(platform::ModuleRecord::lines().empty(), !c.shown);
+        const std::string spot = AppSettings::kImobileBannerSpotId;
+        const std::vector<std::string> calls =
+            c.shown ? std::vector<std::string>{std::string("ImobileModule::registerSpotInline(") +
+                                                   AppSettings::kImobilePublisherId + "," + AppSettings::kImobileMediaId +
+                                                   "," + spot + ")",
+                                               "ImobileModule::show(" + spot + ",1,1,0)"}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(platform::ModuleRecord::lines(), calls);
         if (c.shown) {
             EXPECT_EQ(state.align, AdAlignPosition::Center);
             EXPECT_EQ(state.valign, AdValignPosition::Bottom);
@@ -508,7 +516,7 @@ TEST_F(BarsTest, SwitchTearsDownAndKeepsDepth) {
     const size_t depth = Director::getInstance()->getStackDepth();
 
     // A target that is not part of the game yet changes nothing.
-    EXPECT_FALSE(ScreenSwitch(screen, ScreenTarget::TopScene, true));
+    EXPECT_FALSE(ScreenSwitch(screen, ScreenTarget::UnitScene, true));
     EXPECT_EQ(screen->getChildrenCount(), 1u);
     EXPECT_EQ(child->getNumberOfRunningActions(), 1u);
 

@@ -12,8 +12,11 @@
 #include "GameLayer.h"
 #include "GameUnitEnamy.h"
 #include "GameUnitPlayer.h"
+#include "ImobileModule.h"
+#include "KeikokuLayer.h"
 #include "Label.h"
 #include "MainScene.h"
+#include "ADFMovieReward.h"
 #include "Renderer.h"
 #include "Scene.h"
 #include "SimpleAudioEngine.h"
@@ -54,6 +57,8 @@ protected:
 
     void TearDown() override {
         Director::getInstance()->reset();
+        ImobileModule::reset();
+        ADFMovieReward::reset();
         Application::useLocaleLanguage();
         expectIntact();
         DbTest::TearDown();
@@ -78,7 +83,7 @@ protected:
         startDirector();
     }
 
-    // A main screen (so the calls into it are recorded) running its first frame.
+    // A main screen (so the battle's calls reach its bars and dialogs) running its first frame.
     GameLayer* startMain() {
         Scene* scene = MainScene::createScene();
         screen = static_cast<MainScene*>(scene->getChildAt(1));
@@ -131,14 +136,48 @@ protected:
         return nullptr;
     }
 
-    static void tap() {
-        EventDispatcher::getInstance()->queueTouch(TouchPhase::Began, 0, Vec2(240, 400));
+    static void tapAt(const Vec2& p) {
+        EventDispatcher::getInstance()->queueTouch(TouchPhase::Began, 0, p);
         Director::getInstance()->runFrame();
-        EventDispatcher::getInstance()->queueTouch(TouchPhase::Ended, 0, Vec2(240, 400));
+        EventDispatcher::getInstance()->queueTouch(TouchPhase::Ended, 0, p);
         Director::getInstance()->runFrame();
     }
+    // On the battle field, clear of the screen's buttons.
+    static void tap() { tapAt(Vec2(240, 600)); }
 
     int intOf(const std::string& sql) const { return std::stoi(one(sql)); }
+
+    // What the main screen shows of the battle's calls: the notice dialogs (tag 23) with their
+    // four lines, the toasts' messages, a power-up's price label and a unit slot's button.
+    std::vector<std::array<std::string, 4>> notices() const {
+        std::vector<std::array<std::string, 4>> out;
+        for (Node* notice : tagged(screen, 23)) {
+            std::array<std::string, 4> lines;
+            for (int k = 0; k < 4; ++k) {
+                auto* label = dynamic_cast<Label*>(notice->getChildByTag(2 + k));
+                lines[k] = label ? label->getString() : "";
+            }
+            out.push_back(lines);
+        }
+        return out;
+    }
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (Node* child : screen->getChildren()) {
+            if (dynamic_cast<KeikokuLayer*>(child) == nullptr) continue;
+            if (auto* label = dynamic_cast<Label*>(child->getChildByTag(2))) out.push_back(label->getString());
+        }
+        return out;
+    }
+    std::string powerUpLabel(int kind) const {
+        Node* bar = screen->getChildByTag(21);
+        auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(10 + kind)) : nullptr;
+        return label ? label->getString() : "";
+    }
+    bool slotHasButton(int slot) const {
+        Node* icon = screen->getChildByTag(101 + slot);
+        return icon && icon->getChildByTag(500);
+    }
 
     MainScene* screen = nullptr;
 };
@@ -194,7 +233,9 @@ TEST_F(BattleTest, BattleContactDamageBothWays) {
                                 [](const std::string& call) { return call.rfind("effect res/SE/atk.mp3 ", 0) == 0; }));
         if (row.monsterState == GameUnitEnamyState::dead) {
             EXPECT_EQ(intOf("SELECT moneyA FROM user"), 50 + 114);
-            EXPECT_EQ(screen->calls().resetMoney, 1);
+            // The money bar was rebuilt with the new gold.
+            auto* gold = static_cast<Label*>(screen->getChildByTag(15)->getChildByTag(2));
+            EXPECT_EQ(gold->getString(), "164G");
         }
         if (row.unitState == GameUnitPlayerState::damage && row.monsterState == GameUnitEnamyState::alive) {
             // Bounced 60 points back, then walking again.
@@ -310,7 +351,10 @@ TEST_F(BattleMeteorTest, BattleLastStageRepeatsAndPaysAgainCapped) {
          "DELETE FROM monster WHERE stage_id = 40 AND id <> (SELECT MIN(id) FROM monster WHERE stage_id = 40);"
          "UPDATE monster SET hp = 1, pos_x = 300 WHERE stage_id = 40;");
     ASSERT_EQ(one("SELECT soul FROM stage WHERE id = 40"), "5");
+    // The strip's last page shows unit 31 in slot 0.
+    UserDefault::getInstance()->setIntegerForKey("pref_main_unit_page", 6);
     GameLayer* layer = startMain();
+    EXPECT_FALSE(slotHasButton(0));
     const std::vector<std::array<std::string, 4>> expected = {
         {"New unit unlock !", "Stage clear bonus : 5Soul Get!", "", ""},
         {"", "Stage clear bonus : 5Soul Get!", "", ""}};
@@ -318,17 +362,18 @@ TEST_F(BattleMeteorTest, BattleLastStageRepeatsAndPaysAgainCapped) {
         SCOPED_TRACE(clear);
         auto* meteor = static_cast<ColectiomFire*>(layer->getChildByTag(9));
         ASSERT_GT(stepUntil([&] { return meteor->getState() == ColectiomFireState::ready; }, 100), 0);
+        // The notice of the first clear takes every touch until its OK closes it.
+        if (clear == 2) tapAt(Vec2(235, 455));
         tap();
-        ASSERT_GT(stepUntil([&] { return screen->calls().kakunin.size() == clear; }, 300), 0);
-        EXPECT_EQ(screen->calls().kakunin.back(), expected[clear - 1]);
+        ASSERT_GT(stepUntil([&] { return notices() == decltype(notices()){expected[clear - 1]}; }, 300), 0);
         EXPECT_EQ(one("SELECT stage_id || '|' || soulA FROM user"), "40|9999");
         EXPECT_EQ(layer->getStageId(), 40);
         EXPECT_TRUE(layer->isBattleRunning());
         EXPECT_EQ(tagged(layer, 4).size(), 1u);
         EXPECT_EQ(static_cast<Label*>(layer->getChildByTag(2))->getString(), "Stage：40");
     }
-    EXPECT_EQ(screen->calls().resetUnit, 1);
-    EXPECT_EQ(screen->calls().keikoku, std::vector<std::string>{"Achievement Unlock"});
+    EXPECT_TRUE(slotHasButton(0));
+    EXPECT_EQ(toasts(), std::vector<std::string>{"Achievement Unlock"});
     EXPECT_EQ(one("SELECT lock_flg FROM unit WHERE id = 31"), "0");
     EXPECT_EQ(one("SELECT lockflg FROM achivment WHERE id = 12"), "0");
 }
@@ -362,11 +407,14 @@ TEST_F(BattleTest, BattleStageClearNotices) {
              "UPDATE unit SET lock_flg = 0; UPDATE achivment SET lockflg = 1, unlockstage = 99;");
         if (row.lockedUnit) exec("UPDATE unit SET lock_flg = 1, unlock = 1 WHERE id = 31;");
         if (row.lockedAchievement) exec("UPDATE achivment SET unlockstage = 1 WHERE id = 12;");
+        UserDefault::getInstance()->setIntegerForKey("pref_main_unit_page", 6);
         GameLayer* layer = startMain();
+        EXPECT_EQ(slotHasButton(0), !row.lockedUnit);
         layer->fnc_StageClear();
-        EXPECT_EQ(screen->calls().kakunin, row.kakunin);
-        EXPECT_EQ(screen->calls().keikoku, row.keikoku);
-        EXPECT_EQ(screen->calls().resetUnit, row.lockedUnit ? 1 : 0);
+        EXPECT_EQ(notices(), row.kakunin);
+        EXPECT_EQ(toasts(), row.keikoku);
+        // The strip was rebuilt when the clear unlocked unit 31.
+        EXPECT_TRUE(slotHasButton(0));
         EXPECT_EQ(one("SELECT stage_id || '|' || soulA FROM user"), "2|" + std::to_string(row.soulsAfter));
         EXPECT_EQ(one("SELECT count(*) FROM unit WHERE lock_flg = 1"), "0");
         EXPECT_EQ(layer->getStageId(), 2);
@@ -389,11 +437,8 @@ TEST_F(BattleTest, BattleSavedPowerUpComesBackWithWholeSeconds) {
     startMain();
     screen->fnc_Game_setCollection(2);
     step(951);
-    ASSERT_FALSE(screen->calls().collectionLbl.empty());
-    const MainSceneCalls::CollectionLbl last = screen->calls().collectionLbl.back();
-    EXPECT_EQ(last.kind, 2);
-    EXPECT_EQ(last.active, 1);
-    EXPECT_NEAR(last.seconds, 12.7f, 0.05f);
+    // 30 s less 950 steps of 1/55 s (the first step is 0 s long): 12.7 s left.
+    EXPECT_EQ(powerUpLabel(2), "time 12");
     screen->fnc_SaveGame();
     EXPECT_TRUE(logged("ゲームデータ保存"));
     EXPECT_EQ(rows("SELECT id, active_time FROM temp_collection ORDER BY id"),
@@ -407,16 +452,10 @@ TEST_F(BattleTest, BattleSavedPowerUpComesBackWithWholeSeconds) {
     ASSERT_GT(stepUntil([&] { return !tagged(layer, 3).empty(); }, 100), 0);
     auto* unit = static_cast<GameUnitPlayer*>(tagged(layer, 3).at(0));
     EXPECT_EQ(unit->getatk(), 40);
-    const int ended = stepUntil(
-        [&] {
-            const auto& calls = screen->calls().collectionLbl;
-            return !calls.empty() && calls.back().active == 0;
-        },
-        800);
-    const int frames = static_cast<int>(screen->calls().collectionLbl.size());
-    EXPECT_NEAR(frames, 12 * 55 + 1, 2);
-    EXPECT_GT(ended, 0);
-    EXPECT_EQ(screen->calls().collectionLbl.front().kind, 2);
+    EXPECT_EQ(powerUpLabel(2).rfind("time ", 0), 0u);
+    const std::string price = "cost " + one("SELECT cost FROM collection WHERE id = 2");
+    const int ended = stepUntil([&] { return powerUpLabel(2) == price; }, 800);
+    EXPECT_NEAR(ended, 12 * 55 - 55, 3);
     EXPECT_EQ(unit->getatk(), 10);
 }
 
@@ -482,19 +521,17 @@ TEST_F(BattleTest, BattleResumeWithOnlyDeadMonstersClearsAtOnce) {
 }
 
 TEST_F(BattleTest, BattleRebuildEndsPowerUpsThatDoNotComeBack) {
-    exec("UPDATE temp_collection SET active_time = 1 WHERE id = 2;"
+    exec("UPDATE collection SET lv = 1 WHERE id IN (2, 3);"
+         "UPDATE temp_collection SET active_time = 1 WHERE id = 2;"
          "UPDATE temp_collection SET active_time = 20 WHERE id = 3;");
     GameLayer* layer = startMain();
     step(30);
     layer->fnc_StageClear();
     EXPECT_EQ(rows("SELECT id, active_time FROM temp_collection ORDER BY id"),
               (std::vector<std::string>{"1|0", "2|0", "3|19", "4|0"}));
-    const MainSceneCalls::CollectionLbl last = screen->calls().collectionLbl.back();
-    EXPECT_EQ(last.kind, 2);
-    EXPECT_EQ(last.active, 0);
+    EXPECT_EQ(powerUpLabel(2), "cost " + one("SELECT cost FROM collection WHERE id = 2"));
     step(1);
-    EXPECT_EQ(screen->calls().collectionLbl.back().kind, 3);
-    EXPECT_EQ(screen->calls().collectionLbl.back().active, 1);
+    EXPECT_EQ(powerUpLabel(3), "time 18");
 }
 
 TEST_F(BattleTest, BattleAbsentPiecesAreSkipped) {
@@ -521,7 +558,7 @@ TEST_F(BattleTest, BattleFailedRebuildIsLoggedAndStopsTheLayer) {
     EXPECT_TRUE(layer->isPaused());
     EXPECT_EQ(one("SELECT stage_id FROM user"), "2");
     step(10);
-    EXPECT_EQ(screen->calls().kakunin.size(), 1u);
+    EXPECT_EQ(notices().size(), 1u);
 }
 
 // A long battle with the whole party, power-ups starting and ending, units falling and

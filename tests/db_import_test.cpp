@@ -295,6 +295,24 @@ TEST_F(DbTest, DbImportUnreadableFileKeptAside) {
     EXPECT_EQ(readFile(dbFile() + ".unreadable-2"), "junk");
 }
 
+// A good game that another connection holds locked is left alone: never moved aside.
+TEST_F(DbTest, DbImportLockedFileIsLeftAlone) {
+    ASSERT_TRUE(CreateDB::fnc_dbverChk());
+    exec("UPDATE user SET soulA = 77");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture::clear();
+    EXPECT_FALSE(CreateDB::fnc_dbverChk());
+    EXPECT_TRUE(logged("cannot be read now"));
+    EXPECT_FALSE(std::filesystem::exists(dbFile() + ".unreadable-1"));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(CreateDB::fnc_dbverChk());
+    EXPECT_EQ(one("SELECT soulA FROM user"), "77");
+    expectIntact();
+}
+
 // The file service the import reads through: bytes unchanged, "" for a missing file, and a
 // writable folder that exists and ends with '/'.
 TEST_F(DbTest, DbImportFileService) {

@@ -364,16 +364,16 @@ TEST_F(DriverProgram, HeadlessScriptRunAndExitCodes) {
     fs::create_directories(dir);
     std::string args = "--headless --no-java --data-dir " + dir + " --clock 1700000000 --log " + dir + "/log.txt";
 
-    ProgramRun ok = runProgram(args, "frames 2\ntap 240 400\npref set pref_a 5\nstack\nquit\nframes 1\n");
+    ProgramRun ok = runProgram(args, "frames 2\npref set pref_a 5\nstack\nquit\nframes 1\n");
     EXPECT_EQ(ok.rc, 0) << ok.output;
     EXPECT_THAT(ok.output, HasSubstr("pref pref_a 5\n"));
-    EXPECT_THAT(ok.output, HasSubstr("0 \"PlaceholderScene\"\n"));
-    EXPECT_THAT(ok.output, HasSubstr("placeholder: button tapped\n")) << "the game log reaches stdout";
+    EXPECT_THAT(ok.output, HasSubstr("0 \"TopScene\"\n")) << "the program starts on the title";
+    EXPECT_THAT(ok.output, HasSubstr("Top:now:1700000000\n")) << "the game log reaches stdout";
     std::ifstream logFile(dir + "/log.txt");
     std::stringstream log;
     log << logFile.rdbuf();
     EXPECT_THAT(log.str(), HasSubstr("> pref set pref_a 5\npref pref_a 5\n"));
-    EXPECT_THAT(log.str(), HasSubstr("placeholder: button tapped\n"));
+    EXPECT_THAT(log.str(), HasSubstr("Top:now:1700000000\n"));
 
     ProgramRun again = runProgram(args, "pref get pref_a\n");
     EXPECT_EQ(again.rc, 0) << again.output;

@@ -1,6 +1,6 @@
 // Chooses the application the program runs.
 #include "AppFactory.h"
 
-#include "PlaceholderApp.h"
+#include "GameApplication.h"
 
-std::unique_ptr<engine::Application> createApplication() { return std::make_unique<PlaceholderApp>(); }
+std::unique_ptr<engine::Application> createApplication() { return std::make_unique<GameApplication>(); }

@@ -8,5 +8,5 @@
 
 using AppFactory = std::function<std::unique_ptr<engine::Application>()>;
 
-// The game's application object (the placeholder until the start-up lands).
+// The game's application object.
 std::unique_ptr<engine::Application> createApplication();

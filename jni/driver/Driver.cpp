@@ -2,13 +2,19 @@
 // and the read-back of the scene tree.
 #include "Driver.h"
 
+#include "ADFMovieReward.h"
+#include "AndroidLog.h"
+#include "AppCover.h"
 #include "Clock.h"
+#include "DesktopHost.h"
 #include "Director.h"
 #include "FileUtils.h"
 #include "GLView.h"
+#include "ImobileModule.h"
 #include "JniService.h"
 #include "Label.h"
 #include "Log.h"
+#include "ModuleRecord.h"
 #include "Node.h"
 #include "Renderer.h"
 #include "Scene.h"
@@ -130,13 +136,23 @@ Driver::Driver(const DriverConfig& config) : m_config(config) {
     SimpleAudioEngine::setDeviceEnabled(!config.headless);
     Texture::setMissingImagePlaceholder(config.placeholderImages);
     LogCapture::setEchoToStdout(config.echoLog);
-    JniService::configure(config.javaClassPath);
+    // The host's natives are what the Java activity calls back; without them every bridge call
+    // fails. A failed start is logged there, and the bridge then takes its failure path.
+    platform::DesktopHost::start(config.javaClassPath);
+    platform::DesktopHost::setUrlMode(config.headless ? platform::DesktopHost::UrlMode::LogOnly
+                                                      : platform::DesktopHost::UrlMode::Open);
 }
 
 Driver::~Driver() {
     // Scenes go before the application, as they may call into it from their destructors.
     Director::getInstance()->reset();
     m_app.reset();
+    // The platform fakes keep their scripts and records per process; each run starts clean.
+    ImobileModule::reset();
+    ADFMovieReward::reset();
+    platform::AppCover::reset();
+    platform::ModuleRecord::clear();
+    platform::AndroidLog::clear();
     SimpleAudioEngine::getInstance()->reset();
     SimpleAudioEngine::setDeviceEnabled(false);
     UserDefault::getInstance()->setFilePath("");

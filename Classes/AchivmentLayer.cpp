@@ -1,0 +1,116 @@
+// The achievement list's row.
+#include "AchivmentLayer.h"
+
+#include "DBRows.h"
+#include "SelectDB.h"
+
+#include "Application.h"
+#include "Director.h"
+#include "Label.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const char* const kLatinFont = "fonts/Times New Roman.ttf";
+
+bool isJapaneseDevice() {
+    Application* app = Application::getInstance();
+    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+}
+
+// The open card's labels: size 18, 40 points high, black.
+Label* openLabel(const char* font, TextHAlignment align, float width, const std::string& text) {
+    Label* label = Label::createWithTTF("", font, 18, Size(width, 40), align, TextVAlignment::CENTER);
+    label->setColor(Color3B::BLACK);
+    label->setString(text);
+    return label;
+}
+
+}  // namespace
+
+AchivmentLayer* AchivmentLayer::create(int id, int index) {
+    auto* layer = new (std::nothrow) AchivmentLayer();
+    if (layer && layer->initWithId(id, index)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool AchivmentLayer::initWithId(int id, int index) {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    m_id = id;
+    m_index = index;
+    fnc_SetLayout();
+    return true;
+}
+
+AchivmentLayer::~AchivmentLayer() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    removeAllChildren(true);
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void AchivmentLayer::fnc_SetLayout() {
+    achivment_row a;
+    // An unreadable row shows locked: no bonus is shown that the battle would not give.
+    a[6] = "1";
+    SelectDB::fnc_achivment001(a, m_id);
+
+    const bool japanese = isJapaneseDevice();
+    const char* font = japanese ? "fonts/HiraginoKakuGoStdNW3.otf" : kLatinFont;
+    const std::string& name = japanese ? a[1] : a[2];
+    const std::string unlock =
+        japanese ? "Stage " + a[7] + " クリアでロック解除" : "Unlock the stage " + a[7] + " clear";
+    const std::string bonus = (japanese ? "ステータスボーナス : HP+" : "Status bonus : HP+") + a[3] + "  ATK+" + a[4] +
+                              "  DEF+" + a[5];
+    const float y = static_cast<float>(m_top - m_offset - m_pitch * m_index);
+
+    if (std::atoi(a[6].c_str()) == 1) {
+        if (Sprite* card = Sprite::create("res/Util/Archivment_cell_lock.png")) {
+            card->setPosition(240, y);
+            addChild(card, 1);
+        }
+        Label* label = Label::createWithTTF("", font, 16, Size(480, 40), TextHAlignment::CENTER, TextVAlignment::CENTER);
+        label->setColor(Color3B::WHITE);
+        label->enableOutline(Color3B::BLACK, 1);
+        label->setString(unlock);
+        label->setPosition(240, y + 20);
+        addChild(label, 2);
+        return;
+    }
+
+    if (Sprite* card = Sprite::create("res/Util/Archivment_cell.png")) {
+        card->setPosition(240, y);
+        addChild(card, 1);
+    }
+    const struct {
+        const char* font;
+        TextHAlignment align;
+        float width;
+        Vec2 position;
+        std::string text;
+    } labels[] = {
+        {kLatinFont, TextHAlignment::LEFT, 220, Vec2(135, y + 15), "No." + a[0]},
+        {font, TextHAlignment::CENTER, 480, Vec2(240, y - 1), name},
+        {font, TextHAlignment::CENTER, 480, Vec2(240, y - 28), bonus},
+    };
+    for (const auto& spec : labels) {
+        Label* label = openLabel(spec.font, spec.align, spec.width, spec.text);
+        label->setPosition(spec.position);
+        addChild(label, 1);
+    }
+}

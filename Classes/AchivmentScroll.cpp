@@ -1,0 +1,69 @@
+// The achievement list and its logging gesture listener.
+#include "AchivmentScroll.h"
+
+#include "AchivmentLayer.h"
+#include "DBRows.h"
+#include "EventListenerGesture.h"
+#include "SelectDB.h"
+
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "Log.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <cstdlib>
+#include <new>
+
+using namespace engine;
+
+AchivmentScroll* AchivmentScroll::create() {
+    auto* layer = new (std::nothrow) AchivmentScroll();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool AchivmentScroll::init() {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+
+    number_row count;
+    count[0] = "0";
+    SelectDB::fnc_achivment002(count);
+    // Ids run 1 to COUNT without gaps; id k sits at row k.
+    const int total = std::atoi(count[0].c_str());
+    for (int k = 1; k <= total; ++k) {
+        if (AchivmentLayer* row = AchivmentLayer::create(k, k)) addChild(row, 1);
+    }
+    addGestureListener();
+    return true;
+}
+
+AchivmentScroll::~AchivmentScroll() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    removeAllChildren(true);
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+// The list turns no pages: its gestures are only logged.
+void AchivmentScroll::addGestureListener() {
+    EventListenerGesture* gesture = EventListenerGesture::create();
+    if (gesture == nullptr) return;
+    gesture->setLongTapThreshouldSeconds(0.7f);
+    gesture->setSwipeThreshouldDistance(120.f);
+    gesture->onTap = [](Vec2) { log("onTap called."); };
+    gesture->onLongTapBegan = [](Vec2) { log("onLongTapBegan called."); };
+    gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
+    gesture->onSwipe = [](SwipeDirection direction) {
+        if (direction == SwipeDirection::Right) log("Swipe 右 RIGHT.");
+        if (direction == SwipeDirection::Left) log("Swipe 左 LEFT.");
+    };
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(gesture, this);
+}

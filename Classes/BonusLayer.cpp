@@ -1,0 +1,334 @@
+// The reincarnation bonus panel: its rows, their locks and the five purchases.
+#include "BonusLayer.h"
+
+#include "DBRows.h"
+#include "SelectDB.h"
+#include "StatusScene.h"
+#include "UpdateDB.h"
+#include "UtilClass.h"
+
+#include "Action.h"
+#include "Application.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListener.h"
+#include "Label.h"
+#include "Log.h"
+#include "Menu.h"
+#include "MenuItem.h"
+#include "SimpleAudioEngine.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const int kTagBg = 1;
+const int kTagMenu = 2;
+const int kTagHeader = 4;
+const int kTagPriceBase = 5;        // rows 1-5: 5-9
+const int kTagDescriptionBase = 10;  // rows 1-5: 10-14
+const int kTagSoulIcon = 15;
+const int kTagCaptionBase = 22;     // rows 1-5: 22-26
+
+// BonusLayer buttons
+const int kTagBtnClose = 3;
+const int kTagBtnCap = 17;
+const int kTagBtnHp = 18;
+const int kTagBtnAtk = 19;
+const int kTagBtnDef = 20;
+const int kTagBtnSoul = 21;
+
+const int kSoulCap = 9999;
+const int kSoulPriceGold = 1000;
+// A cap above this is not raised again.
+const int kLastRaisableCap = 998;
+
+const char* kJapaneseFont = "fonts/HiraginoKakuGoStdNW3.otf";
+const char* kLatinFont = "fonts/Times New Roman.ttf";
+
+// Where each row's parts sit: y below the visible height, description x.
+struct RowPlace {
+    int tag;
+    float buttonY;
+    float captionY;
+    float priceY;
+    float descriptionX;
+    float descriptionY;
+};
+const RowPlace kRows[] = {
+    {kTagBtnCap, 225, 228, 210, 235, 242}, {kTagBtnHp, 310, 313, 295, 235, 327},
+    {kTagBtnAtk, 400, 403, 375, 235, 412}, {kTagBtnDef, 485, 488, 462, 235, 497},
+    {kTagBtnSoul, 580, 583, 560, 250, 592},
+};
+
+bool isJapaneseDevice() {
+    Application* app = Application::getInstance();
+    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+}
+
+int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+
+void playEffect(const char* path) {
+    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+// The unit's values the rows and purchases depend on.
+struct BonusUnit {
+    int lv;
+    int cap;
+    int soul[3];  // hp_soul, atk_soul, def_soul
+    int hp, atk, def, lvpt, unlock;
+    // Souls granted by the gold row.
+    int grant() const { return std::min(lv / 10, 10); }
+};
+
+BonusUnit readUnit(int unitId) {
+    unit_row u;
+    SelectDB::fnc_unit001(u, unitId);
+    return {toInt(u[6]), toInt(u[7]), {toInt(u[19]), toInt(u[20]), toInt(u[21])}, toInt(u[9]), toInt(u[10]),
+            toInt(u[11]), toInt(u[17]), toInt(u[22])};
+}
+
+// Row texts in the device language: price when unlocked, lock text otherwise, description.
+struct RowTexts {
+    bool unlocked;
+    std::string price;
+    std::string description;
+};
+
+RowTexts rowTexts(int row, const BonusUnit& u, bool japanese) {
+    const std::string soulUnit = japanese ? "魂" : "Soul";
+    auto lockText = [japanese](int level) {
+        return "Lv" + std::to_string(level) + (japanese ? "でロック解除" : " unlock .");
+    };
+    switch (row) {
+        case 0:
+            return {u.lv >= u.cap, u.lv >= u.cap ? std::to_string(u.cap / 10) + soulUnit : lockText(u.cap),
+                    japanese ? "レベルの上限を増やす" : "Increase the upper limit of the Lv ."};
+        case 1:
+        case 2:
+        case 3: {
+            const int next = u.soul[row - 1] + 1;
+            const bool open = u.lv >= 10 * next;
+            static const char* const kJapanese[] = {"HPを増加する", "ATKを増加する", "DEFを増加する"};
+            static const char* const kEnglish[] = {"To increase the HP .", "To increase the ATK .",
+                                                   "To increase the DEF ."};
+            return {open, open ? std::to_string(next) + soulUnit : lockText(10 * next),
+                    japanese ? kJapanese[row - 1] : kEnglish[row - 1]};
+        }
+        default:
+            return {u.lv >= 10, u.lv >= 10 ? "1000G" : lockText(10),
+                    std::to_string(u.grant()) + (japanese ? "魂を獲得する" : "Soul Get .")};
+    }
+}
+
+}  // namespace
+
+BonusLayer* BonusLayer::create() {
+    auto* layer = new (std::nothrow) BonusLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool BonusLayer::init() {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    fnc_SetLayout();
+
+    // Modal: every touch ends here unless the panel's own buttons, drawn above it, take it.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*) { return true; };
+    listener->onTouchEnded = [](Touch*) {};
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+BonusLayer::~BonusLayer() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    removeAllChildren(true);
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void BonusLayer::fnc_SetLayout() {
+    if (Sprite* bg = Sprite::create("res/Status/Status_bonus_bg.png")) {
+        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        addChild(bg, 0, kTagBg);
+    }
+    fnc_ReSetStatus();
+}
+
+void BonusLayer::fnc_ReSetStatus() {
+    const float h = visibleSize.height;
+    unitId = toInt(UtilClass::fnc_get_pref(0, "pref_status_page"));
+    removeChildByTag(kTagMenu, true);
+    for (int tag = kTagHeader; tag <= kTagSoulIcon; ++tag) removeChildByTag(tag, true);
+    for (int tag = kTagCaptionBase; tag < kTagCaptionBase + 5; ++tag) removeChildByTag(tag, true);
+
+    const BonusUnit unit = readUnit(unitId);
+    const bool japanese = isJapaneseDevice();
+    const char* font = japanese ? kJapaneseFont : kLatinFont;
+    const float s = japanese ? 20 : 18;
+
+    auto label = [this](int tag, int z, const char* labelFont, float size, const Size& box, TextHAlignment align,
+                        const Vec2& at, const std::string& text) {
+        Label* l = Label::createWithTTF("", labelFont, size, box, align, TextVAlignment::CENTER);
+        l->setColor(Color3B::BLACK);
+        l->setPosition(at);
+        l->setString(text);
+        addChild(l, z, tag);
+    };
+    auto press = [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); };
+
+    std::vector<MenuItem*> items;
+    if (auto* close = MenuItemImage::create("res/Status/Status_bonus_btn_close_off.png",
+                                            "res/Status/Status_bonus_btn_close_on.png", press)) {
+        close->setTag(kTagBtnClose);
+        close->setPosition(240, h - 645);
+        items.push_back(close);
+    }
+    label(kTagHeader, 1, font, s, Size(420, 40), TextHAlignment::LEFT, Vec2(240, h - 160),
+          japanese ? "ボーナスを獲得し、Lvを10下げます" : "It won the bonus , and Level 10 down.");
+
+    for (int row = 0; row < 5; ++row) {
+        const RowPlace& place = kRows[row];
+        const RowTexts texts = rowTexts(row, unit, japanese);
+        // A locked row's button stays pressable: its press is refused with the level text.
+        const char* normal = texts.unlocked ? "res/Status/Status_bonus_btn_util_off.png"
+                                            : "res/Status/Status_bonus_btn_util_lock.png";
+        const char* pressed = texts.unlocked ? "res/Status/Status_bonus_btn_util_on.png"
+                                             : "res/Status/Status_bonus_btn_util_lock.png";
+        if (texts.unlocked) {
+            label(kTagCaptionBase + row, 4, font, s, Size(100, 40), TextHAlignment::CENTER, Vec2(375, h - place.captionY),
+                  japanese ? "転生" : "Reincarnation");
+        }
+        label(kTagPriceBase + row, 2, font, 16, Size(160, 30), TextHAlignment::LEFT, Vec2(250, h - place.priceY),
+              texts.price);
+        if (auto* button = MenuItemImage::create(normal, pressed, press)) {
+            button->setTag(place.tag);
+            button->setPosition(378, h - place.buttonY);
+            items.push_back(button);
+        }
+    }
+    for (int row = 0; row < 5; ++row) {
+        const RowPlace& place = kRows[row];
+        const float size = row == 0 ? 18 : s;
+        const Size box(row == 4 ? 160 : 190, 30);
+        label(kTagDescriptionBase + row, 2, font, size, box, TextHAlignment::LEFT,
+              Vec2(place.descriptionX, h - place.descriptionY), rowTexts(row, unit, japanese).description);
+    }
+    if (Sprite* soul = Sprite::create("res/Status/Status_bonus_soul.png")) {
+        soul->setPosition(158, h - 589);
+        addChild(soul, 2, kTagSoulIcon);
+    }
+
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    addChild(menu, 3, kTagMenu);
+}
+
+void BonusLayer::fnc_PushBtn(Ref*, int tag) {
+    playEffect("res/SE/Select.mp3");
+    // While the panel exists the status screen is the one showing.
+    auto* screen = dynamic_cast<StatusScene*>(UtilClass::currentScreenLayer("StatusScene"));
+    if (screen == nullptr) return;
+
+    if (tag == kTagBtnClose) {
+        // Runs at the next action step, after the refresh below.
+        runAction(RemoveSelf::create());
+    } else {
+        buy(screen, tag);
+    }
+    screen->fnc_ResetlabrlMoney();
+    screen->fnc_Resetstatus();
+    fnc_ReSetStatus();
+}
+
+void BonusLayer::buy(StatusScene* screen, int tag) {
+    const bool japanese = isJapaneseDevice();
+    auto refuse = [screen](const char* message) {
+        playEffect("res/SE/Cancel.mp3");
+        screen->fnc_SetKeikoku(message);
+    };
+    const char* levelShort = japanese ? "Lvが足りません" : "Lv is not enough";
+    const char* goldShort = japanese ? "Goldが足りません" : "Gold is not enough";
+    const char* soulShort = japanese ? "魂が足りません" : "Soul is not enough";
+
+    const BonusUnit u = readUnit(unitId);
+    user_row user;
+    SelectDB::fnc_user001(user);
+    const int souls = toInt(user[5]);
+
+    // Every purchase costs ten levels and what they gave; speed and wait go back to base.
+    auto commit = [&](int newSouls, int cap, int hpSoul, int atkSoul, int defSoul) {
+        lvup_sum_row loss;
+        SelectDB::fnc_lvup001(loss, u.lv - 9, u.lv, u.lvpt, u.unlock);
+        if (!UpdateDB::fnc_upd_user003(newSouls)) return false;
+        if (!UpdateDB::fnc_upd_unit006(unitId, cap, hpSoul, atkSoul, defSoul, std::max(u.lv - 10, 1),
+                                       u.hp - toInt(loss[4]), u.atk - toInt(loss[5]), u.def - toInt(loss[6]))) {
+            // The souls must not change without the unit.
+            UpdateDB::fnc_upd_user003(souls);
+            log("bonus purchase of unit %d not written; souls back to %d", unitId, souls);
+            return false;
+        }
+        playEffect("res/SE/lvup.mp3");
+        return true;
+    };
+
+    switch (tag) {
+        case kTagBtnCap: {
+            const int price = u.cap / 10;
+            if (u.lv < u.cap || u.cap > kLastRaisableCap) {
+                refuse(levelShort);
+            } else if (souls < price) {
+                refuse(soulShort);
+            } else {
+                commit(souls - price, u.cap + 10, u.soul[0], u.soul[1], u.soul[2]);
+            }
+            return;
+        }
+        case kTagBtnHp:
+        case kTagBtnAtk:
+        case kTagBtnDef: {
+            const int stat = tag - kTagBtnHp;
+            const int next = u.soul[stat] + 1;
+            if (u.lv < 10 * next) {
+                refuse(levelShort);
+            } else if (souls < next) {
+                refuse(soulShort);
+            } else {
+                int bonus[3] = {u.soul[0], u.soul[1], u.soul[2]};
+                bonus[stat] = next;
+                commit(souls - next, u.cap, bonus[0], bonus[1], bonus[2]);
+            }
+            return;
+        }
+        case kTagBtnSoul:
+            if (u.lv < 10) {
+                refuse(levelShort);
+            } else if (!UtilClass::fnc_gold(kSoulPriceGold, 0)) {
+                refuse(goldShort);
+            } else if (!commit(std::min(souls + u.grant(), kSoulCap), u.cap, u.soul[0], u.soul[1], u.soul[2])) {
+                UtilClass::fnc_gold(kSoulPriceGold, 1);
+            }
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,39 @@
+// The reincarnation bonus panel over the status screen: five purchases for the unit shown, each
+// costing it ten levels (level cap +10, HP / ATK / DEF bonus +1 for souls, souls for 1000 gold).
+#pragma once
+
+#include "Layer.h"
+#include "Types.h"
+
+namespace engine {
+class Ref;
+}
+class StatusScene;
+
+// Owned by the status screen (tag 6) while open; it owns its background, labels and menu. It
+// swallows every touch that its own buttons do not take.
+class BonusLayer : public engine::Layer {
+public:
+    // Null when the set-up fails.
+    static BonusLayer* create();
+    bool init() override;
+    ~BonusLayer() override;
+
+    // The background once, then the panel.
+    void fnc_SetLayout();
+    // Rebuilds header, rows, descriptions, soul icon and menu from the unit in "pref_status_page".
+    void fnc_ReSetStatus();
+    // Sound when on; 3 closes, 17-21 buy (refusals warn with the cancel sound and write
+    // nothing); every press then refreshes the money bar, the page and the panel.
+    void fnc_PushBtn(engine::Ref* sender, int tag);
+
+protected:
+    BonusLayer() = default;
+
+private:
+    // The purchase of one row; its refusals warn on `screen`.
+    void buy(StatusScene* screen, int tag);
+
+    engine::Size visibleSize;
+    int unitId = 0;
+};

@@ -1,0 +1,143 @@
+// The power-up shop screen.
+#include "CollectionScene.h"
+
+#include "BtnLayer.h"
+#include "CollectionScrollLayer.h"
+#include "DummyLayer.h"
+#include "HeaderLayer.h"
+#include "KeikokuLayer.h"
+#include "MoneyLayer.h"
+#include "ScreenSwitch.h"
+#include "UtilClass.h"
+
+#include "Director.h"
+#include "Scene.h"
+#include "ScrollView.h"
+#include "SimpleAudioEngine.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <new>
+
+using namespace engine;
+
+namespace {
+
+// SharedBarTags of this screen.
+const int kTagBtn = 1;
+const int kTagBg = 2;
+const int kTagHeader = 3;
+const int kTagMoney = 4;
+const int kTagScroll = 5;
+
+const int kHeaderType = 2;
+const int kMoneyBarType = 1;
+const float kListHeight = 450;
+
+}  // namespace
+
+CollectionScene* CollectionScene::create() {
+    auto* layer = new (std::nothrow) CollectionScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+Scene* CollectionScene::createScene() {
+    Scene* scene = Scene::create();
+    if (CollectionScene* layer = CollectionScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool CollectionScene::init() {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    setName("CollectionScene");
+    fnc_SetLayout();
+    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic("res/BGM/bgm_RPG_tail2_03_Eiga.mp3", true);
+    setKeyboardEnabled(true);
+    return true;
+}
+
+CollectionScene::~CollectionScene() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    removeAllChildren(true);
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void CollectionScene::addBar(Node* bar, int z, int tag) {
+    bar->setIgnoreAnchorPointForPosition(false);
+    bar->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    addChild(bar, z, tag);
+}
+
+void CollectionScene::fnc_SetLayout() {
+    if (Sprite* bg = Sprite::create("res/Util/util_bg.png")) {
+        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        addChild(bg, 0, kTagBg);
+    }
+    fnc_ResetHeader();
+    fnc_ResetMainBtn();
+    fnc_ResetMoney();
+    fnc_setScroll();
+}
+
+void CollectionScene::fnc_ResetHeader() {
+    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) addBar(header, 3, kTagHeader);
+}
+
+void CollectionScene::fnc_ResetMainBtn() {
+    if (BtnLayer* bar = BtnLayer::create()) addBar(bar, 3, kTagBtn);
+}
+
+void CollectionScene::fnc_ResetMoney() {
+    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) addBar(money, 3, kTagMoney);
+}
+
+void CollectionScene::fnc_setScroll() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    ScrollView* scroll = ScrollView::create();
+    scroll->setPosition(0, 200);
+    scroll->setDirection(ScrollView::Direction::VERTICAL);
+    scroll->setBounceEnabled(false);
+    addChild(scroll, 1, kTagScroll);
+    if (CollectionScrollLayer* list = CollectionScrollLayer::create()) {
+        list->setContentSize(Size(w, kListHeight));
+        scroll->addChild(list);
+    }
+    // Both sizes keep the container top-aligned: the window opens on the first row.
+    scroll->setInnerContainerSize(Size(w, h));
+    scroll->setContentSize(Size(w, kListHeight));
+
+    const int x = static_cast<int>(w / 2);
+    const int width = static_cast<int>(w);
+    if (DummyLayer* top = DummyLayer::create(x, static_cast<int>(h - 88), width, 168)) addChild(top, 2);
+    if (DummyLayer* bottom = DummyLayer::create(x, static_cast<int>(h - 700), width, 190)) addChild(bottom, 2);
+}
+
+void CollectionScene::fnc_ResetlabrlMoney() {
+    if (auto* money = dynamic_cast<MoneyLayer*>(getChildByTag(kTagMoney))) money->fnc_SetGold();
+}
+
+void CollectionScene::fnc_SetKeikoku(const std::string& message) {
+    Node* screen = CurrentScreenLayer();
+    if (screen == nullptr) return;
+    KeikokuLayer* toast = KeikokuLayer::create(message);
+    if (toast == nullptr) return;
+    toast->setIgnoreAnchorPointForPosition(false);
+    toast->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    screen->addChild(toast, 10);
+}
+
+void CollectionScene::onKeyReleased(int keyCode) {
+    // Leaves this layer freed after the key callback; nothing of it is touched below.
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::MainScene, false);
+}

@@ -1,0 +1,342 @@
+// The confirmation dialog: layout, buttons with their YES actions, and the native ad panel.
+#include "ConfilmLayer.h"
+
+#include "AppSettings.h"
+#include "CreateDB.h"
+#include "DBRows.h"
+#include "ExtraGameScene.h"
+#include "KeikokuLayer.h"
+#include "MainScene.h"
+#include "ScreenSwitch.h"
+#include "SelectDB.h"
+#include "UpdateDB.h"
+#include "UtilClass.h"
+
+#include "ImobileModule.h"
+
+#include "Action.h"
+#include "Application.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListener.h"
+#include "Label.h"
+#include "Log.h"
+#include "Menu.h"
+#include "MenuItem.h"
+#include "SimpleAudioEngine.h"
+#include "SpriteFrame.h"
+#include "Sprite.h"
+#include "Texture.h"
+#include "TextureCache.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+using namespace engine;
+
+const int int_TAG_btn_ok = 7;
+const int int_TAG_btn_yes = 8;
+const int int_TAG_btn_no = 9;
+
+namespace {
+
+const int kTagBg = 1;
+const int kTagLine1 = 2;
+const int kTagLine2 = 3;
+const int kTagLine3 = 4;
+const int kTagLine4 = 5;
+const int kTagMenu = 6;
+
+const char* const kFont = "fonts/HiraginoKakuGoStdNW3.otf";
+
+bool isJapaneseDevice() {
+    Application* app = Application::getInstance();
+    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+}
+
+bool hasYesNo(int mode) {
+    return mode == ConfilmMode::DataReset || mode == ConfilmMode::StageRestart || mode == ConfilmMode::VideoOfferMain ||
+           mode == ConfilmMode::VideoOfferExtra;
+}
+
+Label* makeLabel(const std::string& text, float size, const Size& box, TextHAlignment align) {
+    Label* label = Label::createWithTTF("", kFont, size, box, align, TextVAlignment::CENTER);
+    label->setColor(Color3B::BLACK);
+    label->setString(text);
+    return label;
+}
+
+// The toast sits centred on its host, above the host's dialogs.
+void showToast(Node* host, const std::string& message, const Size& visible) {
+    if (host == nullptr) return;
+    KeikokuLayer* toast = KeikokuLayer::create(message);
+    toast->setPosition(visible.width / 2, visible.height / 2);
+    toast->setIgnoreAnchorPointForPosition(false);
+    host->addChild(toast, 11);
+}
+
+}  // namespace
+
+ConfilmLayer* ConfilmLayer::create(const std::string& line1, const std::string& line2, const std::string& line3,
+                                   const std::string& line4, int mode) {
+    auto* dialog = new (std::nothrow) ConfilmLayer();
+    if (dialog == nullptr) return nullptr;
+    dialog->initWithTexts(line1, line2, line3, line4, mode);
+    dialog->autorelease();
+    if (isJapaneseDevice()) {
+        ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
+                                          AppSettings::kImobileNativeSpotId);
+        ImobileModuleNativeAdParams params;
+        params.adCount = 1;
+        params.loadImage = true;
+        dialog->setNativeAdViewId(ImobileModule::getNativeAdData(
+            AppSettings::kImobileNativeSpotId, dialog, &ConfilmLayer::onNativeAdReceiveCompleted, params));
+    }
+    return dialog;
+}
+
+bool ConfilmLayer::initWithTexts(const std::string& line1, const std::string& line2, const std::string& line3,
+                                 const std::string& line4, int dialogMode) {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    fnc_SetLayout(line1, line2, line3, line4, dialogMode);
+    fnc_nativeAd();
+    return true;
+}
+
+ConfilmLayer::~ConfilmLayer() {
+    destroying = 1;
+    fnc_remove_nativeAd();
+    setAds(nullptr);
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->removeAllTextures();
+    removeAllChildren(true);
+    Director::getInstance()->purgeCachedData();
+}
+
+void ConfilmLayer::setAds(ImobileNativeAds* ads) {
+    if (ads == Ads) return;
+    if (ads != nullptr) ads->retain();
+    if (Ads != nullptr) Ads->release();
+    Ads = ads;
+}
+
+void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& line2, const std::string& line3,
+                                 const std::string& line4, int dialogMode) {
+    mode = dialogMode;
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+
+    if (Sprite* bg = Sprite::create("res/Util/Confilm_bg.png")) {
+        bg->setPosition(w / 2, h / 2);
+        addChild(bg, 0, kTagBg);
+    }
+
+    const float textSize = mode == ConfilmMode::Info ? 18 : 24;
+    const Size box(390, 40);
+    Label* label1 = makeLabel(line1, textSize, box, TextHAlignment::LEFT);
+    label1->setPosition(240, h - 150);
+    addChild(label1, 1, kTagLine1);
+    Label* label2 = makeLabel(line2, textSize, box, TextHAlignment::LEFT);
+    label2->setPosition(240, h - 190);
+    addChild(label2, 1, kTagLine2);
+    Label* label3 = makeLabel(line3, mode == ConfilmMode::StageRestart ? 18 : 24, box, TextHAlignment::LEFT);
+    label3->setPosition(240, h - 230);
+    addChild(label3, 1, kTagLine3);
+    if (mode != ConfilmMode::StageRestart) {
+        Label* label4 = makeLabel(line4, 24, box, TextHAlignment::LEFT);
+        label4->setPosition(240, h - 270);
+        addChild(label4, 1, kTagLine4);
+    }
+    log("str_label1:%s", line1.c_str());
+    log("str_label2:%s", line2.c_str());
+    log("str_label3:%s", line3.c_str());
+    log("str_label4:%s", line4.c_str());
+
+    if (mode == ConfilmMode::StageRestart) {
+        // The cost follows the first line's text, which is longer in English.
+        const bool japanese = isJapaneseDevice();
+        if (Sprite* soul = Sprite::create("res/Status/Status_bonus_soul.png")) {
+            soul->setScale(0.9f);
+            soul->setPosition(japanese ? 160 : 300, h - 145);
+            addChild(soul, 2);
+        }
+        Label* cost = makeLabel("3", 24, Size(80, 40), TextHAlignment::LEFT);
+        cost->setPosition(japanese ? 220 : 360, h - 150);
+        addChild(cost, 2);
+    }
+
+    auto push = [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); };
+    auto button = [&push](const char* normal, const char* pressed, int tag, float x, float y) {
+        MenuItemImage* item = MenuItemImage::create(normal, pressed, push);
+        if (item != nullptr) {
+            item->setTag(tag);
+            item->setPosition(x, y);
+        }
+        return item;
+    };
+    std::vector<MenuItem*> candidates;
+    if (hasYesNo(mode)) {
+        candidates.push_back(button("res/Util/Confilm_btn_yes_off.png", "res/Util/Confilm_btn_yes_on.png",
+                                    int_TAG_btn_yes, 345, h - 345));
+        candidates.push_back(button("res/Util/Confilm_btn_no_off.png", "res/Util/Confilm_btn_no_on.png",
+                                    int_TAG_btn_no, 135, h - 345));
+    } else {
+        candidates.push_back(button("res/Util/Confilm_btn_ok_off.png", "res/Util/Confilm_btn_ok_on.png",
+                                    int_TAG_btn_ok, 235, h - 345));
+    }
+    std::vector<MenuItem*> items;
+    for (MenuItem* item : candidates) {
+        if (item != nullptr) items.push_back(item);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    addChild(menu, 1, kTagMenu);
+
+    // Modal: every touch stops here; the dialog's own menus, drawn above it, still come first.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*) { return true; };
+    listener->onTouchEnded = [](Touch*) {};
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void ConfilmLayer::fnc_nativeAd() {
+    if (!isJapaneseDevice()) return;
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+
+    auto adLabel = [](TextHAlignment align) {
+        Label* label = Label::createWithTTF("", kFont, 16, Size(390, 60), align, TextVAlignment::CENTER);
+        label->setAnchorPoint(Vec2(0.5f, 1.f));
+        label->setColor(Color3B::WHITE);
+        label->enableOutline(Color3B::BLACK, 1);
+        return label;
+    };
+    Label* title = adLabel(TextHAlignment::LEFT);
+    title->setPosition(w / 2, h - 2);
+    addChild(title, 4);
+    setTitle(title);
+
+    Label* sponsored = adLabel(TextHAlignment::RIGHT);
+    sponsored->setPosition(w, h - 2);
+    addChild(sponsored, 4);
+    setSponsored(sponsored);
+
+    Sprite* image = Sprite::create();
+    image->setAnchorPoint(Vec2(0.f, 1.f));
+    image->setPosition(2, h - 15);
+    image->setContentSize(Size(w - 4, 100));
+    addChild(image, 3);
+    setImageSprite(image);
+
+    Menu* clickMask = Menu::create();
+    addChild(clickMask);
+    setClickMask(clickMask);
+}
+
+void ConfilmLayer::onNativeAdReceiveCompleted(ImobileNativeAds* ads) {
+    if (destroying != 0 || ads == nullptr || Title == nullptr) return;
+    ImobileNativeAdObject* ad = ads->getNativeAdObject();
+    Texture* texture = ad != nullptr ? ad->getAdTexture2d() : nullptr;
+    const Size textureSize = texture != nullptr ? texture->getContentSize() : Size();
+    if (textureSize.width <= 0 || textureSize.height <= 0) {
+        diag("NATIVEAD", "native ad without %s; the panel stays empty", ad == nullptr ? "an ad" : "an image");
+        return;
+    }
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+
+    Title->setString("[PR]" + ad->getAdTitle());
+    Sponsored->setString("sponsored by  " + ad->getAdSponsored());
+
+    ImageSprite->setTexture(texture);
+    ImageSprite->setTextureRect(Rect(0, 0, textureSize.width, textureSize.height));
+    ImageSprite->setScale(400 / textureSize.width, 216 / textureSize.height);
+    ImageSprite->setContentSize(Size(400, 216));
+    ImageSprite->setPosition(w / 2 - 200, h - 530);
+
+    Title->setPosition(w / 2, h - 400);
+    Sponsored->setPosition(w / 2, h - 650);
+
+    // An invisible button a little larger than the image takes the tap on the ad.
+    Sprite* area = Sprite::create();
+    area->setTextureRect(Rect(0, 0, 405, 221));
+    area->setOpacityModifyRGB(true);
+    area->setOpacity(0);
+    MenuItemSprite* click = MenuItemSprite::create(area, area, [ad](Ref*) { ad->onClickNativeAd(); });
+    ClickMask->removeAllChildren(true);
+    ClickMask->addChild(click);
+    ClickMask->setPosition(w / 2, h - 550);
+
+    // Keeps the ad object, which the click button refers to, alive with the dialog.
+    setAds(ads);
+}
+
+void ConfilmLayer::fnc_remove_nativeAd() {
+    // Only a Japanese device ever holds a view id.
+    if (NativeAdViewId != 0) ImobileModule::removeNativeAdCallback(NativeAdViewId);
+}
+
+void ConfilmLayer::fnc_PushBtn(Ref*, int tag) {
+    const bool soundOn = UtilClass::isSoundOn();
+    user_row user;
+    for (auto& field : user) field = "0";
+    SelectDB::fnc_user001(user);
+    const int souls = std::atoi(user[5].c_str());
+    const std::string refusal = isJapaneseDevice() ? "魂が足りません" : "Soul is not enough";
+
+    if (soundOn) {
+        SimpleAudioEngine::getInstance()->playEffect(tag == int_TAG_btn_no ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3",
+                                                     false, 1.0f, 0.0f, 1.0f);
+    }
+    if (tag == int_TAG_btn_yes && !fnc_PushYes(souls, refusal)) return;
+    if (mode == ConfilmMode::StageRestart) {
+        if (auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) main->fnc_startGame();
+    }
+    runAction(RemoveSelf::create());
+}
+
+// False when the dialog stays open (the screen it acts on is not showing, or souls are short).
+bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
+    const bool japanese = isJapaneseDevice();
+    const std::string completion = japanese ? "完了しました" : "Completion";
+    switch (mode) {
+        case ConfilmMode::DataReset:
+            // The toast tells the truth: a failed reset has changed nothing.
+            showToast(CurrentScreenLayer(),
+                      CreateDB::fnc_dbReset() ? completion
+                                              : (japanese ? "初期化できませんでした" : "The game data could not be initialized ."),
+                      visibleSize);
+            return true;
+        case ConfilmMode::StageRestart: {
+            auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"));
+            if (main == nullptr) return false;
+            if (souls < 3) {
+                main->fnc_SetKeikoku(refusal);
+                return false;
+            }
+            UpdateDB::fnc_upd_user003(souls - 3);
+            main->fnc_stage_reset();
+            showToast(main, completion, visibleSize);
+            return true;
+        }
+        case ConfilmMode::VideoOfferMain: {
+            auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"));
+            if (main == nullptr) return false;
+            main->fnc_ad_douga_saisei();
+            return true;
+        }
+        case ConfilmMode::VideoOfferExtra: {
+            auto* extra = static_cast<ExtraGameScene*>(UtilClass::currentScreenLayer("ExtraGameScene"));
+            if (extra == nullptr) return false;
+            extra->fnc_ad_douga_saisei();
+            return true;
+        }
+        default:
+            return true;
+    }
+}

@@ -1,0 +1,175 @@
+// The extra mode's score-attack battle and its result: the chosen party fights one monster per
+// round until it is wiped or the course's last monster falls; the total is stored as the best
+// score when it beats it and submitted to the course's leaderboard. Also the extra mode's
+// listener of the rewarded video and the holder of the result's native ad.
+#pragma once
+
+#include "ADFMovieReward.h"
+#include "Layer.h"
+#include "Types.h"
+
+#include <string>
+
+namespace engine {
+class Label;
+class Menu;
+class Ref;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace engine
+class ImobileNativeAds;
+
+// Child tags of the battle layer.
+namespace ExtraGameSceneChildTag {
+enum : int {
+    background = 1,
+    money = 2,
+    offerMenu = 3,
+    stageMap = 6,
+    unit1 = 7,
+    unit2 = 8,
+    unit3 = 9,
+    monster = 10,
+    panel1 = 11,
+    portrait1 = 14,
+    name1 = 17,
+    hp1 = 20,
+    atk1 = 23,
+    def1 = 26,
+    lv1 = 29,
+    hpBar = 32,
+    hit = 33,
+    configMenu = 35,
+    result = 36,
+    resultMenu = 37,
+    roundBanner = 40,
+    meteor = 41,
+};
+}
+
+// Button tags passed to fnc_PushBtn.
+namespace ExtraGameSceneButtonTag {
+enum : int { offer = 4, config = 34, top = 38, ranking = 39 };
+}
+
+// Owned by its scene (child 1); it owns every battle sprite, panel, bar and dialog as a child,
+// and holds one reference to the native-ad result it shows.
+class ExtraGameScene : public engine::Layer, public ADFMovieRewardDelegate {
+public:
+    // A new scene whose child 1 is a new battle (the scene alone when the battle fails). The
+    // course and party come from "pref_extra_mode" and "pref_extra_unit1".."3".
+    static engine::Scene* createScene();
+    // Null when the set-up fails.
+    static ExtraGameScene* create();
+    bool init() override;
+    ~ExtraGameScene() override;
+    // Countdown, then the battle check and the round check of every frame.
+    void update(float dt) override;
+    // A touch launches the meteor when it is ready; every touch is claimed.
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+
+    // --- the rewarded-video listener -------------------------------------------------------
+    // Adds the offer, hidden until the result shows it.
+    void prepareSuccess(const char* appID) override;
+    void startPlaying(const char* appID, const char* adnetworkKey) override;
+    // Pays 3 souls (at most 9999) and stores the reward flag 2; a soul row that cannot be read
+    // or written pays nothing and leaves the flag.
+    void finishedPlaying(const char* appID) override;
+    void failedPlaying(const char* appID) override;
+    void adClose(const char* appID) override;
+
+    // --- the native ad of the result -------------------------------------------------------
+    virtual int getNativeAdViewId() const { return NativeAdViewId; }
+    virtual void setNativeAdViewId(int viewId) { NativeAdViewId = viewId; }
+    virtual engine::Label* getTitle() const { return Title; }
+    virtual void setTitle(engine::Label* label) { Title = label; }
+    virtual engine::Label* getSponsored() const { return Sponsored; }
+    virtual void setSponsored(engine::Label* label) { Sponsored = label; }
+    virtual engine::Sprite* getImageSprite() const { return ImageSprite; }
+    virtual void setImageSprite(engine::Sprite* sprite) { ImageSprite = sprite; }
+    virtual engine::Menu* getClickMask() const { return ClickMask; }
+    virtual void setClickMask(engine::Menu* menu) { ClickMask = menu; }
+    virtual ImobileNativeAds* getAds() const { return Ads; }
+    // Retains the new result (null allowed) and releases the old one.
+    virtual void setAds(ImobileNativeAds* ads);
+
+    // --- called by the settings, the confirmation dialog and the lifecycle -------------------
+    // Retire: the battle never resolves a contact or ends again.
+    void fnc_stop_game();
+    // Drops the pending native-ad request (Japanese devices; nothing elsewhere).
+    void fnc_remove_nativeAd();
+    // The money bar re-reads gold and souls; nothing without it.
+    void fnc_ResetlabrlMoney();
+    // Plays the prepared video; without one only a log line.
+    void fnc_ad_douga_saisei();
+    // Ends a video reward: music, director running, money refreshed, offer removed. The toast
+    // and the flag's return to 0 happen only while the flag still reads 2, so the close and the
+    // foreground return, whichever comes second, do not repeat them.
+    void fnc_ad_douga_finish();
+    // The warning toast on the screen now showing (z 12); nothing when no screen shows.
+    void fnc_SetKeikoku(const std::string& text);
+
+    // --- the screen's own parts ------------------------------------------------------------
+    void fnc_SetLayout();
+    void fnc_set_stage();
+    // Replaces the round's monster and its HP bar; without a monster row the course ends at
+    // the next round check.
+    void fnc_set_monster();
+    void fnc_set_status();
+    void fnc_ResetMoney();
+    void fnc_SetAd();
+    void game_start();
+    void fnc_BattleChk();
+    void stage_chk();
+    void game_clear();
+    void game_round();
+    // The result: scores shown, best score stored when beaten, total submitted.
+    void game_over();
+    void fnc_SetDamege(int x, int y, int damage);
+    // Sound when on; 4 video offer, 34 settings, 38 TOP, 39 ranking.
+    void fnc_PushBtn(engine::Ref* sender, int tag);
+    // The empty ad panel on a Japanese device; nothing elsewhere.
+    void fnc_nativeAd();
+    // Fills the panel. Ignored while the layer is going; a result without an ad or without an
+    // image leaves the panel empty.
+    void onNativeAdReceiveCompleted(ImobileNativeAds* ads);
+
+    // Read by tests and the lifecycle.
+    int getRound() const { return round; }
+    bool isRunning() const { return running; }
+    bool isStopped() const { return stopped; }
+    int getDamageDealt() const { return damageDealt; }
+    int getDamageTaken() const { return damageTaken; }
+
+protected:
+    ExtraGameScene() = default;
+
+private:
+    // Centred on the visible area with the anchor honoured, as every child layer is.
+    void addCentred(engine::Node* layer, int z, int tag);
+    void fnc_SetHpBar();
+    void startBattleMusic();
+
+    int NativeAdViewId = 0;
+    engine::Label* Title = nullptr;
+    engine::Label* Sponsored = nullptr;
+    engine::Sprite* ImageSprite = nullptr;
+    engine::Menu* ClickMask = nullptr;
+    ImobileNativeAds* Ads = nullptr;
+    engine::Size visibleSize;
+    engine::Node* stageMap = nullptr;  // a child; null when the map file is missing
+    int mode = 0;
+    int unitId1 = 0;
+    int unitId2 = 0;
+    int unitId3 = 0;
+    int round = 1;
+    bool running = false;
+    bool stopped = false;
+    float countdown = 1.2f;
+    int destroying = 0;
+    int damageDealt = 0;
+    int damageTaken = 0;
+};

@@ -1,0 +1,117 @@
+// A unit-strip slot: lock icon, or button, figure and level label.
+#include "MainCharacterIcon.h"
+
+#include "DBRows.h"
+#include "MainScene.h"
+#include "SelectDB.h"
+#include "StatusScene.h"
+#include "UnitIcon.h"
+#include "UtilClass.h"
+
+#include "Director.h"
+#include "Label.h"
+#include "Menu.h"
+#include "MenuItem.h"
+#include "Scene.h"
+#include "SimpleAudioEngine.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+#include "Transition.h"
+
+#include <new>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const int kTagLock = 1;
+const int kTagBtn = 2;
+const int kTagLevel = 200;
+const int kTagFigure = 300;
+const int kTagMenu = 500;
+
+// The slot positions are fixed on the 480 x 800 design area.
+const float kSlotY = 378;
+
+}  // namespace
+
+MainCharacterIcon* MainCharacterIcon::create(int id, int slotIndex) {
+    auto* icon = new (std::nothrow) MainCharacterIcon();
+    if (icon && icon->initWithUnit(id, slotIndex)) {
+        icon->autorelease();
+        return icon;
+    }
+    delete icon;
+    return nullptr;
+}
+
+bool MainCharacterIcon::initWithUnit(int id, int slotIndex) {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    unitId = id;
+    slot = slotIndex;
+    fnc_SetLayout();
+    return true;
+}
+
+MainCharacterIcon::~MainCharacterIcon() {
+    removeAllChildren(true);
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void MainCharacterIcon::fnc_SetLayout() {
+    unit_row unit;
+    SelectDB::fnc_unit001(unit, unitId);
+    const float x = static_cast<float>((slot + 1) * 80);
+
+    if (unit[13] == "1") {
+        if (Sprite* lock = Sprite::create("res/Util/icon_unit_lock.png")) {
+            lock->setPosition(x, kSlotY);
+            addChild(lock, 0, kTagLock);
+        }
+        return;
+    }
+
+    if (MenuItemImage* button = MenuItemImage::create("res/Util/icon_unit.png", "res/Util/icon_unit_on.png",
+                                                      [this](Ref* sender) { fnc_PushBtn(sender, kTagBtn); })) {
+        button->setTag(kTagBtn);
+        button->setPosition(x, kSlotY);
+        Menu* menu = Menu::create(button);
+        menu->setPosition(0, 0);
+        addChild(menu, 0, kTagMenu);
+    }
+
+    UnitIcon* figure = UnitIcon::create(unit[0], 80 * slot + 77, 383);
+    figure->setScale(1.3f);
+    addChild(figure, 1, kTagFigure);
+
+    Label* level = Label::createWithTTF("", "fonts/Times New Roman.ttf", 16, Size(80, 20), TextHAlignment::LEFT,
+                                        TextVAlignment::CENTER);
+    level->setColor(Color3B::BLACK);
+    level->setString("Lv " + unit[6]);
+    level->setPosition(static_cast<float>(80 * slot + 88), 355);
+    addChild(level, 2, kTagLevel);
+}
+
+void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
+    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    if (tag != kTagBtn) return;
+    // The lock is read again: the strip may be older than the unit row.
+    unit_row unit;
+    SelectDB::fnc_unit001(unit, unitId);
+    if (unit[13] != "0") return;
+
+    SimpleAudioEngine::getInstance()->stopBackgroundMusic();
+    UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
+    Director* director = Director::getInstance();
+    Scene* running = director->getRunningScene();
+    if (running == nullptr || running->getChildrenCount() <= 1) return;
+    if (auto* main = dynamic_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) main->fnc_SaveGame();
+    director->replaceScene(TransitionCrossFade::create(0.7f, StatusScene::createScene()));
+}

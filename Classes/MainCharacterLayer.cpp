@@ -1,0 +1,44 @@
+// The unit strip's background.
+#include "MainCharacterLayer.h"
+
+#include "Director.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <new>
+
+using namespace engine;
+
+MainCharacterLayer* MainCharacterLayer::create() {
+    auto* layer = new (std::nothrow) MainCharacterLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool MainCharacterLayer::init() {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    fnc_SetLayout();
+    return true;
+}
+
+MainCharacterLayer::~MainCharacterLayer() {
+    removeAllChildren(true);
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void MainCharacterLayer::fnc_SetLayout() {
+    if (Sprite* bg = Sprite::create("res/main/main_unit_bg.png")) {
+        bg->setPosition(visibleSize.width / 2, visibleSize.height - 410);
+        addChild(bg, 0, 1);
+    }
+}

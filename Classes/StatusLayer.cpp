@@ -1,0 +1,276 @@
+// The status page and the level-up purchase.
+#include "StatusLayer.h"
+
+#include "DBRows.h"
+#include "SelectDB.h"
+#include "StatusScene.h"
+#include "UpdateDB.h"
+#include "UtilClass.h"
+
+#include "Action.h"
+#include "Application.h"
+#include "Director.h"
+#include "Label.h"
+#include "Log.h"
+#include "Menu.h"
+#include "MenuItem.h"
+#include "SimpleAudioEngine.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const int kTagPortrait = 1;
+const int kTagMenu = 3;
+const int kTagName = 7;
+const int kTagHp = 8;
+const int kTagAtk = 9;
+const int kTagDef = 10;
+const int kTagLevel = 11;
+const int kTagStar = 12;
+const int kTagCaptionTensei = 14;
+const int kTagCaptionLvup = 15;
+const int kTagPrice = 16;
+const int kTagRebirth = 19;
+const int kTagHpSoul = 20;
+const int kTagAtkSoul = 21;
+const int kTagDefSoul = 22;
+
+// StatusLayer buttons
+const int kTagBtnTensei = 4;
+const int kTagBtnLvup = 13;
+
+// Everything a refresh rebuilds.
+const int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
+                              kTagLevel,    kTagStar,          kTagCaptionTensei, kTagCaptionLvup, kTagPrice,
+                              kTagRebirth,  kTagHpSoul,        kTagAtkSoul,     kTagDefSoul};
+
+const char* kTextFont = "fonts/HiraginoKakuGoStdNW3.otf";
+const char* kLatinFont = "fonts/Times New Roman.ttf";
+const float kFloatSeconds = 3.5f;
+
+bool isJapaneseDevice() {
+    Application* app = Application::getInstance();
+    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+}
+
+int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+float toFloat(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+
+void playEffect(const char* path) {
+    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+struct EffectiveStats {
+    int rebirth;
+    int hp;
+    int atk;
+    int def;
+};
+
+// Stored value + 10 per bonus of that stat + 3 x (rebirths + all bonuses) + unlocked achievements.
+EffectiveStats effectiveStats(const unit_row& unit, const achivment_bonus_row& bonus) {
+    const int hpSoul = toInt(unit[19]);
+    const int atkSoul = toInt(unit[20]);
+    const int defSoul = toInt(unit[21]);
+    const int rebirth = toInt(unit[7]) / 10 - 1;
+    const int shared = 3 * (rebirth + hpSoul + atkSoul + defSoul);
+    return {rebirth, toInt(unit[9]) + 10 * hpSoul + shared + toInt(bonus[0]),
+            toInt(unit[10]) + 10 * atkSoul + shared + toInt(bonus[1]),
+            toInt(unit[11]) + 10 * defSoul + shared + toInt(bonus[2])};
+}
+
+}  // namespace
+
+StatusLayer* StatusLayer::create() {
+    auto* layer = new (std::nothrow) StatusLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool StatusLayer::init() {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    fnc_SetLayout();
+    return true;
+}
+
+StatusLayer::~StatusLayer() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    removeAllChildren(true);
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void StatusLayer::fnc_SetLayout() {
+    const float h = visibleSize.height;
+    auto press = [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); };
+    std::vector<MenuItem*> items;
+    if (auto* tensei = MenuItemImage::create("res/Status/btn_tensei_off.png", "res/Status/btn_tensei_on.png", press)) {
+        tensei->setTag(kTagBtnTensei);
+        tensei->setPosition(378, h - 165);
+        items.push_back(tensei);
+    }
+    if (auto* lvup = MenuItemImage::create("res/Status/btn_lvup_off.png", "res/Status/btn_lvup_on.png", press)) {
+        lvup->setTag(kTagBtnLvup);
+        lvup->setPosition(378, h - 232);
+        items.push_back(lvup);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    addChild(menu, 1, kTagMenu);
+    fnc_ReSetStatus();
+}
+
+void StatusLayer::fnc_ReSetStatus() {
+    const float h = visibleSize.height;
+    unitId = toInt(UtilClass::fnc_get_pref(0, "pref_status_page"));
+    for (int tag : kRefreshedTags) removeChildByTag(tag, true);
+
+    unit_row unit;
+    SelectDB::fnc_unit001(unit, unitId);
+    achivment_bonus_row bonus;
+    SelectDB::fnc_achivment004(bonus);
+    const EffectiveStats stats = effectiveStats(unit, bonus);
+    const int lv = toInt(unit[6]);
+    const int cap = toInt(unit[7]);
+
+    const bool japanese = isJapaneseDevice();
+    const std::string name = japanese ? unit[1] : unit[2];
+    const std::string tenseiCaption = japanese ? "転生" : "Reincarnation";
+    const char* captionFont = japanese ? kTextFont : kLatinFont;
+    const float captionSize = japanese ? 26 : 22;
+
+    if (Sprite* portrait = Sprite::create("res/actor_MV/" + unit[5])) {
+        portrait->setScale(0.85f);
+        portrait->setPosition(145, h - 297);
+        addChild(portrait, 0, kTagPortrait);
+    }
+
+    auto label = [this](int tag, int z, const char* font, float size, const Size& box, TextHAlignment align,
+                        const Vec2& at, const std::string& text) {
+        Label* l = Label::createWithTTF("", font, size, box, align, TextVAlignment::CENTER);
+        l->setColor(Color3B::BLACK);
+        l->setPosition(at);
+        l->setString(text);
+        addChild(l, z, tag);
+    };
+    const Size statBox(135, 40);
+    label(kTagName, 1, kTextFont, 22, Size(260, 40), TextHAlignment::LEFT, Vec2(232, h - 467), name);
+    label(kTagLevel, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(163, h - 527), unit[6] + " / " + unit[7]);
+    label(kTagHp, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(390, h - 527), std::to_string(stats.hp));
+    label(kTagAtk, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(163, h - 595), std::to_string(stats.atk));
+    label(kTagDef, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(390, h - 595), std::to_string(stats.def));
+
+    if (lv == cap) {
+        if (Sprite* star = Sprite::create("res/Status/max_star.png")) {
+            star->setPosition(60, h - 165);
+            addChild(star, 2, kTagStar);
+        }
+    }
+
+    const Size bonusBox(70, 50);
+    label(kTagRebirth, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(325, h - 355),
+          "Lv " + std::to_string(stats.rebirth));
+    label(kTagHpSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(423, h - 355), "Lv " + unit[19]);
+    label(kTagAtkSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(324, h - 415), "Lv " + unit[20]);
+    label(kTagDefSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(422, h - 415), "Lv " + unit[21]);
+
+    const Size captionBox(120, 50);
+    label(kTagCaptionTensei, 2, captionFont, captionSize, captionBox, TextHAlignment::CENTER, Vec2(390, h - 170),
+          tenseiCaption);
+    label(kTagCaptionLvup, 2, captionFont, captionSize, captionBox, TextHAlignment::CENTER, Vec2(390, h - 225), "Lv Up");
+
+    std::string price = "-G";
+    if (lv < cap) {
+        lvup_sum_row next;
+        SelectDB::fnc_lvup001(next, lv + 1, lv + 1, toInt(unit[17]), toInt(unit[22]));
+        price = next[3] + "G";
+    }
+    label(kTagPrice, 2, captionFont, 20, captionBox, TextHAlignment::LEFT, Vec2(425, h - 250), price);
+}
+
+void StatusLayer::fnc_PushBtn(Ref*, int tag) {
+    playEffect("res/SE/Select.mp3");
+    // While the page exists the status screen is the one showing.
+    auto* screen = dynamic_cast<StatusScene*>(UtilClass::currentScreenLayer("StatusScene"));
+    if (screen == nullptr) return;
+
+    if (tag == kTagBtnTensei) {
+        screen->fnc_setbonus();
+        fnc_ReSetStatus();
+        return;
+    }
+    if (tag != kTagBtnLvup) return;
+
+    const LvUpResult result =
+        fnc_buyLevels(unitId, 1, [screen](const std::string& message) { screen->fnc_SetKeikoku(message); });
+    if (result == LvUpResult::overCap) playEffect("res/SE/Select.mp3");
+    if (result != LvUpResult::bought) return;
+    for (int position = 0; position < 4; ++position) fnc_lvup(position);
+    screen->fnc_ResetlabrlMoney();
+    fnc_ReSetStatus();
+}
+
+void StatusLayer::fnc_lvup(int position) {
+    const float h = visibleSize.height;
+    Vec2 at(0, 0);
+    switch (position) {
+        case 0: at = Vec2(123, static_cast<float>(static_cast<int>(h - 527))); break;
+        case 1: at = Vec2(123, static_cast<float>(static_cast<int>(h - 595))); break;
+        case 2: at = Vec2(350, static_cast<float>(static_cast<int>(h - 527))); break;
+        case 3: at = Vec2(350, static_cast<float>(static_cast<int>(h - 595))); break;
+        default: break;
+    }
+    Sprite* rise = Sprite::create("res/UnitCellLayer/lvup.png");
+    if (rise == nullptr) return;
+    rise->setPosition(at);
+    addChild(rise, 3);
+    rise->runAction(Sequence::create(
+        Spawn::create(MoveBy::create(kFloatSeconds, Vec2(0, 40)), FadeOut::create(kFloatSeconds)), RemoveSelf::create()));
+}
+
+LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<void(const std::string&)>& warn) {
+    const bool japanese = isJapaneseDevice();
+    unit_row unit;
+    SelectDB::fnc_unit001(unit, unitId);
+    const int lv = toInt(unit[6]);
+    if (lv + n > toInt(unit[7])) {
+        warn(japanese ? "Lv上限を超えています" : "Lv is max");
+        return LvUpResult::overCap;
+    }
+
+    lvup_sum_row gain;
+    SelectDB::fnc_lvup001(gain, lv + 1, lv + n, toInt(unit[17]), toInt(unit[22]));
+    const int price = toInt(gain[3]);
+    if (!UtilClass::fnc_gold(price, 0)) {
+        playEffect("res/SE/Cancel.mp3");
+        warn(japanese ? "Goldが足りません" : "Gold is not enough");
+        return LvUpResult::goldShort;
+    }
+
+    if (!UpdateDB::fnc_upd_unit001(unitId, lv + n, toInt(unit[9]) + toInt(gain[4]), toInt(unit[10]) + toInt(gain[5]),
+                                   toInt(unit[11]) + toInt(gain[6]), toFloat(unit[18]) + toFloat(gain[8]),
+                                   toFloat(unit[16]) + toFloat(gain[7]))) {
+        // The price is already paid: without the levels it goes back to the player.
+        UtilClass::fnc_gold(price, 1);
+        log("level-up of unit %d not written; %d gold returned", unitId, price);
+        return LvUpResult::notWritten;
+    }
+    playEffect("res/SE/lvup.mp3");
+    return LvUpResult::bought;
+}

@@ -1,0 +1,148 @@
+// The unit status screen: layout, back key, toasts, the bonus panel and the refreshes.
+#include "StatusScene.h"
+
+#include "Ad_Banner.h"
+#include "BonusLayer.h"
+#include "BtnLayer.h"
+#include "HeaderLayer.h"
+#include "KeikokuLayer.h"
+#include "MoneyLayer.h"
+#include "ScreenSwitch.h"
+#include "StatusLayer.h"
+#include "UtilClass.h"
+
+#include "Director.h"
+#include "Scene.h"
+#include "SimpleAudioEngine.h"
+#include "Sprite.h"
+#include "SpriteFrame.h"
+#include "TextureCache.h"
+
+#include <new>
+
+using namespace engine;
+
+namespace {
+
+// StatusScene children
+const int kTagBg = 1;
+const int kTagHeader = 2;
+const int kTagMoney = 3;
+const int kTagBtnLayer = 4;
+const int kTagPage = 5;
+const int kTagBonus = 6;
+
+const int kZBars = 2;
+const int kZBonus = 3;
+const int kZTop = 4;
+
+const int kHeaderTypeStatus = 1;
+const int kMoneyBarTypeList = 1;
+
+const char* kMusic = "res/BGM/bgm_RPG_tail2_03_Eiga.mp3";
+
+// Full-screen layers go in centred with their anchor honoured.
+void centre(Node* layer, const Size& visible) {
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setPosition(visible.width / 2, visible.height / 2);
+}
+
+}  // namespace
+
+StatusScene* StatusScene::create() {
+    auto* layer = new (std::nothrow) StatusScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+Scene* StatusScene::createScene() {
+    Scene* scene = Scene::create();
+    if (StatusScene* layer = StatusScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool StatusScene::init() {
+    if (!Layer::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    setName("StatusScene");
+    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    fnc_SetLayout();
+    fnc_SetAd();
+    fnc_ResetMoney();
+    fnc_ResetMainBtn();
+    fnc_ResetHeader();
+    setKeyboardEnabled(true);
+    return true;
+}
+
+StatusScene::~StatusScene() {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    removeAllChildren(true);
+    textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+void StatusScene::onKeyReleased(int keyCode) {
+    if (keyCode != KEY_BACK) return;
+    // This screen is freed after the callback: nothing of it is touched below.
+    ScreenSwitch(this, ScreenTarget::MainScene, false);
+}
+
+void StatusScene::addLayer(Node* layer, int z, int tag) {
+    centre(layer, visibleSize);
+    addChild(layer, z, tag);
+}
+
+void StatusScene::fnc_SetLayout() {
+    if (Sprite* bg = Sprite::create("res/Status/Status_bg.png")) {
+        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        addChild(bg, 0, kTagBg);
+    }
+    if (StatusLayer* page = StatusLayer::create()) addLayer(page, 1, kTagPage);
+}
+
+void StatusScene::fnc_SetAd() {
+    if (Ad_Banner* banner = Ad_Banner::create()) {
+        centre(banner, visibleSize);
+        addChild(banner, kZTop);
+    }
+}
+
+void StatusScene::fnc_ResetMoney() { addLayer(MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
+
+void StatusScene::fnc_ResetMainBtn() {
+    if (BtnLayer* bar = BtnLayer::create()) addLayer(bar, kZBars, kTagBtnLayer);
+}
+
+void StatusScene::fnc_ResetHeader() { addLayer(HeaderLayer::create(kHeaderTypeStatus), kZBars, kTagHeader); }
+
+void StatusScene::fnc_ResetlabrlMoney() {
+    if (auto* money = dynamic_cast<MoneyLayer*>(getChildByTag(kTagMoney))) money->fnc_SetGold();
+}
+
+void StatusScene::fnc_Resetstatus() {
+    if (auto* page = dynamic_cast<StatusLayer*>(getChildByTag(kTagPage))) page->fnc_ReSetStatus();
+}
+
+void StatusScene::fnc_SetKeikoku(const std::string& message) {
+    Node* screen = CurrentScreenLayer();
+    if (screen == nullptr) return;
+    KeikokuLayer* toast = KeikokuLayer::create(message);
+    centre(toast, visibleSize);
+    screen->addChild(toast, kZTop);
+}
+
+void StatusScene::fnc_setbonus() {
+    Node* screen = CurrentScreenLayer();
+    if (screen == nullptr) return;
+    BonusLayer* panel = BonusLayer::create();
+    if (panel == nullptr) return;
+    centre(panel, visibleSize);
+    screen->addChild(panel, kZBonus, kTagBonus);
+}

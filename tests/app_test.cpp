@@ -1,0 +1,298 @@
+// The application object: the start-up order, the foreground handler's branches and the
+// background save, driven through the game's own start-up and the lifecycle hooks.
+#include "ADFMovieReward.h"
+#include "AndroidLog.h"
+#include "AppCover.h"
+#include "Application.h"
+#include "Director.h"
+#include "Driver.h"
+#include "GLView.h"
+#include "ImobileModule.h"
+#include "Layer.h"
+#include "Log.h"
+#include "MainScene.h"
+#include "ModuleRecord.h"
+#include "Overlays.h"
+#include "Renderer.h"
+#include "Scene.h"
+#include "ScriptRunner.h"
+#include "Transition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using engine::Director;
+namespace LogCapture = engine::LogCapture;
+
+namespace {
+
+constexpr int64_t kNow = 1700000000;
+constexpr int32_t kLeftAt = kNow - 3600;
+
+int countContaining(const std::vector<std::string>& lines, const std::string& piece) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        m_driver.reset();
+        resetFakes();
+    }
+
+    static void resetFakes() {
+        ADFMovieReward::reset();
+        ImobileModule::reset();
+        platform::AppCover::reset();
+        platform::ModuleRecord::clear();
+        platform::AndroidLog::clear();
+        LogCapture::clear();
+    }
+
+    // A fresh data folder and engine; `before` runs before the start-up hook (preferences, a view).
+    void start(engine::LanguageType language, const std::function<void(Driver&)>& before = nullptr) {
+        m_driver.reset();
+        resetFakes();
+        DriverConfig config;
+        config.assetDir = MORVEL_ASSET_DIR;
+        config.clock = kNow;
+        config.language = language;
+        m_driver = std::make_unique<Driver>(config);
+        if (before) before(*m_driver);
+        ASSERT_TRUE(m_driver->launch());
+        m_driver->frames(1);
+    }
+
+    // The title is showing; the main screen is pushed over it as the title's start button does.
+    void showMainScreen() {
+        Director::getInstance()->pushScene(MainScene::createScene());
+        d().frames(1);
+        ASSERT_NE(dynamic_cast<MainScene*>(d().screenLayer()), nullptr);
+    }
+
+    // A transition is running: the running scene has no screen layer.
+    void startTransition() {
+        Director::getInstance()->replaceScene(engine::TransitionCrossFade::create(5.f, engine::Scene::create()));
+        d().frames(1);
+        ASSERT_TRUE(Director::getInstance()->isTransitionRunning());
+        ASSERT_EQ(d().screenLayer(), nullptr);
+    }
+
+    bool hasChildAtZ(int z) const {
+        engine::Node* screen = d().screenLayer();
+        if (!screen) return false;
+        const auto& children = screen->getChildren();
+        return std::any_of(children.begin(), children.end(), [z](engine::Node* n) { return n->getLocalZOrder() == z; });
+    }
+
+    Driver& d() const { return *m_driver; }
+
+    std::unique_ptr<Driver> m_driver;
+};
+
+TEST_F(AppTest, StartUpConfiguresTheModulesInOrderThenShowsTheTitle) {
+    struct Row {
+        const char* id;
+        engine::LanguageType language;
+        bool ownView;  // a 720 x 1280 view exists before the start-up
+    };
+    const Row rows[] = {
+        {"ja", engine::LanguageType::JAPANESE, false},
+        {"en", engine::LanguageType::ENGLISH, false},
+        {"en-720x1280", engine::LanguageType::ENGLISH, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        start(row.language, [&](Driver&) {
+            if (!row.ownView) return;
+            engine::GLView* view = engine::GLView::create("Device");
+            view->setFrameSize(720, 1280);
+            Director::getInstance()->setOpenGLView(view);
+        });
+        std::vector<std::string> calls = platform::ModuleRecord::lines();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+                  (std::vector<std::string>{"ADFMovieReward::initializeWithAppID(0123456789abcdef01234567)",
+                                            "ImobileModule::setTestMode(false)",
+                                            "ImobileModule::registerSpotFullScreen(12345,123456,1234561)"}));
+        EXPECT_EQ(d().stack(), std::vector<std::string>{"0 \"TopScene\""});
+
+        engine::GLContextAttrs a = engine::Application::getGLContextAttrs();
+        EXPECT_EQ(std::vector<int>({a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits}),
+                  std::vector<int>({8, 8, 8, 8, 24, 8}));
+        Director* director = Director::getInstance();
+        EXPECT_EQ(director->getAnimationInterval(), 1.0f / 55);
+        EXPECT_FALSE(director->isDisplayStats());
+        EXPECT_EQ(director->getContentScaleFactor(), 1.f);
+        engine::GLView* view = director->getOpenGLView();
+        EXPECT_EQ(view->getViewName(), row.ownView ? "Device" : "Morvel");
+        EXPECT_EQ(view->getDesignResolutionSize().width, 480.f);
+        EXPECT_EQ(view->getDesignResolutionSize().height, 800.f);
+    }
+}
+
+TEST_F(AppTest, ForegroundHandsTheReturnToTheScreenShowing) {
+    enum class Screen { Title, Main, Transition };
+    struct Row {
+        const char* id;
+        Screen screen;
+        int firstStart;  // "pref_shokai_kidou" before
+        int videoFlag;   // "pref_shokai_douga_flg" before
+        int ranking;     // "pref_show_ranking" before
+        // after the return:
+        int videoFlagAfter;
+        bool battleResumed;  // the director runs again (the main screen's resume or reward finish)
+        bool rewardToast;
+        bool bonusCheck;  // the check ran and its notice sits on the screen at z 100
+        bool leaveTimeStored;
+    };
+    const Row rows[] = {
+        {"first-return-title", Screen::Title, 0, 0, 0, 0, false, false, false, false},
+        {"first-return-main", Screen::Main, 0, 1, 0, 1, true, false, false, false},
+        {"video-main-on-main", Screen::Main, 1, 1, 0, 0, true, true, false, false},
+        {"video-main-on-title", Screen::Title, 1, 1, 0, 0, false, false, true, true},
+        {"video-extra-on-main", Screen::Main, 1, 2, 0, 0, true, false, true, true},
+        {"video-extra-on-title", Screen::Title, 1, 2, 0, 0, false, false, true, true},
+        {"leaderboard-main", Screen::Main, 1, 0, 1, 0, true, false, false, false},
+        {"leaderboard-title", Screen::Title, 1, 0, 1, 0, false, false, false, false},
+        {"ordinary-title", Screen::Title, 1, 0, 0, 0, false, false, true, true},
+        {"ordinary-main", Screen::Main, 1, 0, 0, 0, true, false, true, true},
+        {"transition", Screen::Transition, 1, 0, 0, 0, false, false, false, true},
+        {"video-main-in-transition", Screen::Transition, 1, 1, 0, 0, false, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        start(engine::LanguageType::JAPANESE);
+        if (row.screen == Screen::Main) showMainScreen();
+        if (row.screen == Screen::Transition) startTransition();
+        d().prefSet("pref_shokai_kidou", row.firstStart);
+        d().prefSet("pref_shokai_douga_flg", row.videoFlag);
+        d().prefSet("pref_show_ranking", row.ranking);
+        d().prefSet("pref_prev_time", kLeftAt);
+        d().clockAdvance(60);
+        Director::getInstance()->pause();
+        LogCapture::clear();
+
+        d().foreground();
+
+        const std::vector<std::string>& log = LogCapture::gameLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), "バックグラウンドから復活しました！！");
+        EXPECT_FALSE(Director::getInstance()->isAnimationStopped());
+        EXPECT_EQ(d().prefGet("pref_shokai_kidou"), 1);
+        EXPECT_EQ(d().prefGet("pref_shokai_douga_flg"), row.videoFlagAfter);
+        EXPECT_EQ(d().prefGet("pref_show_ranking"), 0);
+        EXPECT_EQ(countContaining(log, "pref_show_ranking:1"), row.ranking == 1 ? 2 : 0);
+        EXPECT_EQ(!Director::getInstance()->isPaused(), row.battleResumed);
+        EXPECT_EQ(d().findLabel("魂3を獲得しました") != nullptr, row.rewardToast);
+        EXPECT_EQ(countContaining(log, "Top:now:"), row.bonusCheck ? 1 : 0);
+        EXPECT_EQ(hasChildAtZ(100), row.bonusCheck);
+        EXPECT_EQ(d().prefGet("pref_prev_time"), row.leaveTimeStored ? kNow + 60 : kLeftAt);
+    }
+}
+
+TEST_F(AppTest, BackgroundSavesTheMainBattleAndStoresTheLeaveTime) {
+    enum class Screen { Title, Main, Transition };
+    struct Row {
+        const char* id;
+        Screen screen;
+        std::vector<std::string> log;
+        bool leaveTimeStored;
+    };
+    const std::vector<Row> rows = {
+        {"main", Screen::Main, {"バックグラウンドに移動", "ゲームデータ保存"}, true},
+        {"title", Screen::Title, {"バックグラウンドに移動"}, true},
+        {"transition", Screen::Transition, {"バックグラウンドに移動"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        start(engine::LanguageType::ENGLISH);
+        if (row.screen == Screen::Main) showMainScreen();
+        if (row.screen == Screen::Transition) startTransition();
+        d().prefSet("pref_prev_time", kLeftAt);
+        d().clockAdvance(90);
+        LogCapture::clear();
+
+        d().background();
+
+        EXPECT_EQ(LogCapture::gameLines(), row.log);
+        EXPECT_TRUE(Director::getInstance()->isAnimationStopped());
+        EXPECT_EQ(d().prefGet("pref_prev_time"), row.leaveTimeStored ? kNow + 90 : kLeftAt);
+    }
+}
+
+
+// The platform commands as a script uses them, on the Japanese title (which shows a banner,
+// asks for one native ad and shows the full-screen ad on the back key).
+TEST_F(AppTest, PlatformScriptCommands) {
+    struct Row {
+        const char* id;
+        const char* script;
+        int rc;
+        std::vector<std::string> tail;  // the last lines printed
+    };
+    const std::vector<Row> rows = {
+        {"native-ad", "ad native Hello Someone\nad native", 2,
+         {"native ad 1", "> ad native", "script line 2: no native-ad request is waiting"}},
+        {"full-screen-close-ends", "key back\nad close\nframes 1", 0, {"> ad close", "ended"}},
+        {"no-full-screen", "ad close", 2, {"script line 1: no full-screen ad is showing"}},
+        {"no-leaderboard", "leaderboard close", 2, {"script line 1: no leaderboard is showing"}},
+        {"video-usage", "video rewind", 2, {"script line 1: expected 'video ready|start|finish|fail|close'"}},
+        {"record-read-once", "key back\nmodules\nmodules", 0, {"> modules", "ImobileModule::show(1234561)", "> modules"}},
+        {"android-log", "androidlog\nandroidlog", 0, {"> androidlog", "> androidlog"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        start(engine::LanguageType::JAPANESE);
+        platform::ModuleRecord::clear();
+        ScriptOutput out;
+        ScriptRunner runner(d(), out);
+        std::istringstream in(row.script);
+        EXPECT_EQ(runner.run(in), row.rc);
+        const std::vector<std::string>& lines = out.lines();
+        ASSERT_GE(lines.size(), row.tail.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(row.tail.size()), lines.end()), row.tail);
+    }
+}
+
+
+// The window's overlays: drawn from the modules' state, and a tap on the full-screen ad closes
+// it (on the Japanese title the close ends the app, as the back key promised).
+TEST_F(AppTest, OverlaysShowTheModulesAndATapClosesTheFullScreenAd) {
+    const char* video = "0123456789abcdef01234567";
+    start(engine::LanguageType::JAPANESE);
+    platform::Overlays::install(video);
+    engine::Renderer frame(480, 800);
+    auto drawn = [&](int x, int y) {
+        frame.clear(engine::Color3B(255, 255, 255));
+        platform::Overlays::draw(frame, video);
+        return frame.pixelAt(x, y);
+    };
+    EXPECT_EQ(drawn(85, 5), 0xFF5A5A5Au) << "the title's banner at the bottom centre";
+    EXPECT_EQ(drawn(20, 5), 0xFFFFFFFFu);
+
+    d().keyBack();
+    ASSERT_FALSE(ImobileModule::getFullScreenShowing().empty());
+    EXPECT_EQ(drawn(50, 210), 0xFFE6E6E6u) << "the full-screen ad's panel";
+
+    ADFMovieReward::setScript(video, ADFMovieReward::Script::Manual);
+    ADFMovieReward::fire(video, ADFMovieReward::Event::StartPlaying);
+    d().frames(1);
+    ASSERT_TRUE(ADFMovieReward::getVideo(video).playing);
+    EXPECT_EQ(drawn(50, 210), 0xFF000000u) << "the video covers everything";
+    ADFMovieReward::fire(video, ADFMovieReward::Event::FinishedPlaying);
+    d().frames(1);
+
+    d().tap({240, 700});
+    d().frames(1);
+    EXPECT_TRUE(ImobileModule::getFullScreenShowing().empty());
+    EXPECT_TRUE(d().ended());
+}
+
+}  // namespace

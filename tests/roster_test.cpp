@@ -1,0 +1,475 @@
+// The unit list, its rows, the status page and the bonus panel played through the real game as
+// a player would: title, main screen, bottom bar, taps on the buttons' positions, swipes and the
+// back key, checked in the database, the preferences, the scene stack, the texts and the sounds.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "Director.h"
+#include "Driver.h"
+#include "ImobileModule.h"
+#include "KeikokuLayer.h"
+#include "Label.h"
+#include "Log.h"
+#include "Menu.h"
+#include "ModuleRecord.h"
+#include "Node.h"
+#include "ScrollView.h"
+#include "Sprite.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const int64_t kStart = 1700000000;
+
+// Design points. The list opens scrolled to its top: a row's y on the screen is its y in the
+// list minus 150 (the 450-point window starts at y 200 and shows the top of an 800-point list).
+const Vec2 kTitleOk(235, 455);
+const Vec2 kTitleStart(250, 360);
+const Vec2 kBarUnit(146, 130);
+const Vec2 kHeaderBack(45, 765);
+const Vec2 kRowStatus(424, 580);
+const Vec2 kRowAdd1(215, 583);
+const Vec2 kRowAdd10(215, 548);
+const Vec2 kStatusTensei(378, 635);
+const Vec2 kStatusLvUp(378, 568);
+const Vec2 kBonusClose(240, 155);
+const float kBonusRowY[] = {575, 490, 400, 315, 220};
+
+const std::string kSelect = "res/SE/Select.mp3";
+const std::string kCancel = "res/SE/Cancel.mp3";
+const std::string kLvUp = "res/SE/lvup.mp3";
+using Effects = std::vector<std::string>;
+
+}  // namespace
+
+class RosterTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        d.reset();
+        ImobileModule::reset();
+        platform::ModuleRecord::clear();
+        LogCapture::clear();
+    }
+
+    // A fresh install on the title with its bonus notice closed.
+    void start(LanguageType language) {
+        d.reset();
+        DriverConfig config;
+        config.assetDir = MORVEL_ASSET_DIR;
+        config.clock = kStart;
+        config.language = language;
+        d = std::make_unique<Driver>(config);
+        d->prefSet("pref_shokai_kidou", 1);
+        ASSERT_TRUE(d->launch());
+        d->frames(1);
+        d->tap(kTitleOk);
+    }
+
+    // Title -> main screen -> unit list.
+    void openUnitList() {
+        d->tap(kTitleStart);
+        d->frames(1);
+        ASSERT_EQ(screenName(), "MainScene");
+        d->tap(kBarUnit);
+        d->frames(1);
+        ASSERT_EQ(screenName(), "UnitScene");
+    }
+
+    // ... -> unit 1's status screen through its row, after the cross-fade.
+    void openStatus() {
+        openUnitList();
+        d->tap(kRowStatus);
+        d->wait(0.8);
+        ASSERT_EQ(screenName(), "StatusScene");
+    }
+
+    std::string dbFile() const { return d->dataDir() + "GameDate.db"; }
+    std::string sql(const std::string& query) const {
+        sqlite3* db = nullptr;
+        std::string out;
+        if (sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+                if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
+                    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                }
+            } else {
+                ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    void exec(const std::string& statements) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+    void setGold(int a, int b) const {
+        exec("UPDATE user SET moneyA = " + std::to_string(a) + ", moneyB = " + std::to_string(b) +
+             ", moneyC = 0, moneyD = 0");
+    }
+    int gold() const { return std::stoi(sql("SELECT moneyA + 10000 * moneyB FROM user")); }
+    int num(const std::string& query) const { return std::stoi(sql(query)); }
+    // Unit 1's growth (set 1, unlock 1) over levels from..to, independent of the game's query.
+    int lvupSum(const std::string& column, int from, int to) const {
+        return num("SELECT ifnull(SUM(" + column + "),0) FROM lvup WHERE lv BETWEEN " + std::to_string(from) +
+                   " AND " + std::to_string(to));
+    }
+    int price(int from, int to) const { return lvupSum("keikenti", from, to) + 5; }
+    void expectIntact() const { EXPECT_EQ(sql("PRAGMA integrity_check"), "ok"); }
+
+    Node* screen() const { return d->screenLayer(); }
+    std::string screenName() const { return screen() ? screen()->getName() : ""; }
+    std::string labelText(Node* root, int tag) const {
+        auto* label = root ? dynamic_cast<Label*>(root->getChildByTag(tag)) : nullptr;
+        return label ? label->getString() : "<none>";
+    }
+    // The list (the scroll view's only content) and its row i.
+    Node* list() const {
+        auto* scroll = screen() ? dynamic_cast<ScrollView*>(screen()->getChildByTag(5)) : nullptr;
+        if (scroll == nullptr || scroll->getInnerContainer()->getChildrenCount() == 0) return nullptr;
+        return scroll->getInnerContainer()->getChildAt(0);
+    }
+    Node* row(int i) const { return list() ? list()->getChildByTag(100 + i * (i + 1) / 2) : nullptr; }
+    Node* page() const { return screen() ? screen()->getChildByTag(5) : nullptr; }
+    Node* panel() const { return screen() ? screen()->getChildByTag(6) : nullptr; }
+    // The money bar: tag 4 on the unit list, 3 on the status screen.
+    std::string moneyText() const {
+        return labelText(screen() ? screen()->getChildByTag(screenName() == "UnitScene" ? 4 : 3) : nullptr, 2);
+    }
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        if (!screen()) return out;
+        for (Node* child : screen()->getChildren()) {
+            if (!dynamic_cast<KeikokuLayer*>(child)) continue;
+            if (auto* label = dynamic_cast<Label*>(child->getChildByTag(2))) out.push_back(label->getString());
+        }
+        return out;
+    }
+    // The effect files played since the last call, in order.
+    Effects effects() {
+        Effects out;
+        for (const std::string& line : d->audio()) {
+            if (line.rfind("effect ", 0) == 0) out.push_back(line.substr(7, line.find(' ', 7) - 7));
+        }
+        return out;
+    }
+    bool musicStopped() {
+        const std::vector<std::string> lines = d->audio();
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("music stop", 0) == 0; });
+    }
+    bool logged(const std::string& line) const {
+        const auto& lines = LogCapture::gameLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::unique_ptr<Driver> d;
+};
+
+// --- unit list row: +1 / +10 ------------------------------------------------------------------
+
+TEST_F(RosterTest, RosterRowLevelPurchase) {
+    struct Row {
+        const char* id;
+        LanguageType language;
+        int lv, cap, goldA, goldB, n;
+        const char* toast;  // "" when bought
+        Effects effects;
+    };
+    const Row table[] = {
+        {"plus1", LanguageType::ENGLISH, 1, 30, 50, 0, 1, "", {kLvUp}},
+        {"plus10 reaches the cap", LanguageType::JAPANESE, 20, 30, 0, 1, 10, "", {kLvUp}},
+        {"plus10 over the cap, silent", LanguageType::ENGLISH, 25, 30, 0, 1, 10, "Lv is max", {}},
+        {"plus1 at the cap ja", LanguageType::JAPANESE, 30, 30, 0, 1, 1, "Lv上限を超えています", {}},
+        {"gold short", LanguageType::ENGLISH, 1, 30, 17, 0, 1, "Gold is not enough", {kCancel}},
+        {"gold short ja", LanguageType::JAPANESE, 5, 30, 0, 0, 10, "Goldが足りません", {kCancel}},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(r.language);
+        exec("UPDATE unit SET lv = " + std::to_string(r.lv) + ", lv_max = " + std::to_string(r.cap) +
+             ", hp = 100, atk = 50, def = 20, spd = 1.5, wait = 2.5 WHERE id = 1");
+        openUnitList();
+        setGold(r.goldA, r.goldB);
+        const int before = gold();
+        const int end = r.lv + r.n;
+        const bool buys = std::string(r.toast).empty();
+        // The prices shown before: "- G" where the cap would be passed.
+        EXPECT_EQ(labelText(row(0), 8), r.lv + 1 > r.cap ? "- G" : std::to_string(price(r.lv + 1, r.lv + 1)) + "G");
+        EXPECT_EQ(labelText(row(0), 9), r.lv + 10 > r.cap ? "- G" : std::to_string(price(r.lv + 1, r.lv + 10)) + "G");
+        effects();
+
+        d->tap(r.n == 1 ? kRowAdd1 : kRowAdd10);
+
+        EXPECT_EQ(effects(), r.effects);
+        EXPECT_EQ(toasts(), buys ? std::vector<std::string>{} : std::vector<std::string>{r.toast});
+        if (buys) {
+            EXPECT_EQ(sql("SELECT lv || ',' || hp || ',' || atk || ',' || def FROM unit WHERE id = 1"),
+                      std::to_string(end) + "," + std::to_string(100 + lvupSum("hp1", r.lv + 1, end)) + "," +
+                          std::to_string(50 + lvupSum("atk1", r.lv + 1, end)) + "," +
+                          std::to_string(20 + lvupSum("def1", r.lv + 1, end)));
+            EXPECT_NEAR(std::stod(sql("SELECT spd FROM unit WHERE id = 1")),
+                        1.5 + std::stod(sql("SELECT SUM(spd) FROM lvup WHERE lv BETWEEN " + std::to_string(r.lv + 1) +
+                                            " AND " + std::to_string(end))),
+                        1e-4);
+            EXPECT_EQ(gold(), before - price(r.lv + 1, end));
+            EXPECT_EQ(moneyText(), std::to_string(gold()) + "G");
+            EXPECT_EQ(labelText(row(0), 7), std::to_string(end));
+            EXPECT_EQ(row(0)->getChildByTag(13) != nullptr, end == r.cap);  // the star
+            ASSERT_NE(row(0)->getChildByTag(12), nullptr);                   // the float
+            d->wait(3.6);
+            EXPECT_EQ(row(0)->getChildByTag(12), nullptr);
+        } else {
+            EXPECT_EQ(sql("SELECT lv || ',' || hp FROM unit WHERE id = 1"), std::to_string(r.lv) + ",100");
+            EXPECT_EQ(gold(), before);
+        }
+        // The buttons are enabled again after every press.
+        auto* menu = dynamic_cast<Menu*>(row(0)->getChildByTag(2));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isEnabled());
+        expectIntact();
+    }
+}
+
+// --- status page ----------------------------------------------------------------------------
+
+TEST_F(RosterTest, RosterStatusPageShowsEffectiveStats) {
+    struct Row {
+        const char* id;
+        LanguageType language;
+        int lv, cap, hs, as, ds, achievements;  // achievements 1..n unlocked (hp 10/20, atk 2/4, def 1/2)
+        const char* name;
+        const char* tensei;
+        const char* hp;
+        const char* atk;
+        const char* def;
+        const char* rebirth;
+        bool star;
+    };
+    const Row table[] = {
+        // R = 100 / 10 - 1 = 9, B = 27.
+        {"35 of 100", LanguageType::ENGLISH, 35, 100, 0, 0, 0, 0, "Swordsman", "Reincarnation", "127", "77", "47", "Lv 9",
+         false},
+        // R = 105 / 10 - 1 = 9, B = 3 x (9 + 6) = 45, achievements 30 / 6 / 3.
+        {"cap 105, bonuses, achievements", LanguageType::JAPANESE, 40, 105, 1, 2, 3, 2, "剣士", "転生", "185", "121", "98",
+         "Lv 9", false},
+        // R = 2, B = 6.
+        {"at the cap", LanguageType::ENGLISH, 30, 30, 0, 0, 0, 0, "Swordsman", "Reincarnation", "106", "56", "26", "Lv 2",
+         true},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(r.language);
+        exec("UPDATE unit SET lv = " + std::to_string(r.lv) + ", lv_max = " + std::to_string(r.cap) +
+             ", hp = 100, atk = 50, def = 20, hp_soul = " + std::to_string(r.hs) + ", atk_soul = " + std::to_string(r.as) +
+             ", def_soul = " + std::to_string(r.ds) + " WHERE id = 1; UPDATE achivment SET lockflg = 0 WHERE id <= " +
+             std::to_string(r.achievements));
+        openStatus();
+        EXPECT_EQ(d->prefGet("pref_status_page"), 1);
+        Node* p = page();
+        EXPECT_EQ(labelText(p, 7), r.name);
+        EXPECT_EQ(labelText(p, 11), std::to_string(r.lv) + " / " + std::to_string(r.cap));
+        EXPECT_EQ(labelText(p, 8), r.hp);
+        EXPECT_EQ(labelText(p, 9), r.atk);
+        EXPECT_EQ(labelText(p, 10), r.def);
+        EXPECT_EQ(labelText(p, 19), r.rebirth);
+        EXPECT_EQ(labelText(p, 20), "Lv " + std::to_string(r.hs));
+        EXPECT_EQ(labelText(p, 21), "Lv " + std::to_string(r.as));
+        EXPECT_EQ(labelText(p, 22), "Lv " + std::to_string(r.ds));
+        EXPECT_EQ(labelText(p, 14), r.tensei);
+        EXPECT_EQ(labelText(p, 15), "Lv Up");
+        EXPECT_EQ(labelText(p, 16), r.star ? "-G" : std::to_string(price(r.lv + 1, r.lv + 1)) + "G");
+        auto* star = p->getChildByTag(12);
+        EXPECT_EQ(star != nullptr, r.star);
+        if (star) {
+            EXPECT_EQ(star->getPosition(), Vec2(60, 635));
+        }
+        auto* portrait = dynamic_cast<Sprite*>(p->getChildByTag(1));
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_EQ(portrait->getFileName(), "res/actor_MV/actor01.png");
+        if (r.star) {
+            EXPECT_TRUE(d->screenshot(d->dataDir() + "status.png"));
+        }
+    }
+}
+
+TEST_F(RosterTest, RosterStatusLvUp) {
+    struct Row {
+        const char* id;
+        LanguageType language;
+        int lv, goldA;
+        const char* toast;  // "" when bought
+        Effects effects;
+    };
+    const Row table[] = {
+        {"bought", LanguageType::ENGLISH, 3, 500, "", {kSelect, kLvUp}},
+        {"at the cap", LanguageType::ENGLISH, 30, 500, "Lv is max", {kSelect, kSelect}},
+        {"at the cap ja", LanguageType::JAPANESE, 30, 500, "Lv上限を超えています", {kSelect, kSelect}},
+        {"gold short", LanguageType::JAPANESE, 3, 5, "Goldが足りません", {kSelect, kCancel}},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(r.language);
+        exec("UPDATE unit SET lv = " + std::to_string(r.lv) + ", hp = 100 WHERE id = 1");
+        openStatus();
+        setGold(r.goldA, 0);
+        effects();
+
+        d->tap(kStatusLvUp);
+
+        EXPECT_EQ(effects(), r.effects);
+        const bool buys = std::string(r.toast).empty();
+        EXPECT_EQ(toasts(), buys ? std::vector<std::string>{} : std::vector<std::string>{r.toast});
+        const int lv = buys ? r.lv + 1 : r.lv;
+        EXPECT_EQ(sql("SELECT lv || ',' || hp FROM unit WHERE id = 1"),
+                  std::to_string(lv) + "," + std::to_string(100 + (buys ? lvupSum("hp1", lv, lv) : 0)));
+        EXPECT_EQ(gold(), r.goldA - (buys ? price(lv, lv) : 0));
+        Node* p = page();
+        // One portrait and one set of labels after any number of presses; four floats when bought.
+        int floats = 0;
+        int portraits = 0;
+        for (Node* child : p->getChildren()) {
+            if (child->getLocalZOrder() == 3) ++floats;
+            if (child->getTag() == 1) ++portraits;
+        }
+        EXPECT_EQ(floats, buys ? 4 : 0);
+        EXPECT_EQ(portraits, 1);
+        if (buys) {
+            EXPECT_EQ(moneyText(), std::to_string(gold()) + "G");
+            EXPECT_EQ(labelText(p, 16), std::to_string(price(lv + 1, lv + 1)) + "G");
+            d->wait(3.6);
+            floats = 0;
+            for (Node* child : p->getChildren()) floats += child->getLocalZOrder() == 3;
+            EXPECT_EQ(floats, 0);
+        }
+        expectIntact();
+    }
+}
+
+// --- bonus panel ------------------------------------------------------------------------------
+
+TEST_F(RosterTest, RosterBonusPurchases) {
+    struct Row {
+        const char* id;
+        LanguageType language;
+        int lv, cap, hs, as, ds, souls, goldA;
+        int button;  // panel row 0-4
+        const char* toast;  // "" when bought
+        // After: cap, bonus levels, souls, gold.
+        int capAfter, hsAfter, asAfter, dsAfter, soulsAfter, goldAfter;
+        const char* priceText;  // the row's price or lock label before the press
+    };
+    const Row table[] = {
+        {"cap", LanguageType::ENGLISH, 100, 100, 0, 0, 0, 12, 0, 0, "", 110, 0, 0, 0, 2, 0, "10Soul"},
+        {"cap locked", LanguageType::JAPANESE, 9, 100, 0, 0, 0, 12, 0, 0, "Lvが足りません", 100, 0, 0, 0, 12, 0,
+         "Lv100でロック解除"},
+        {"cap souls short", LanguageType::ENGLISH, 100, 100, 0, 0, 0, 9, 0, 0, "Soul is not enough", 100, 0, 0, 0, 9, 0,
+         "10Soul"},
+        {"cap above 998", LanguageType::ENGLISH, 1000, 1000, 0, 0, 0, 500, 0, 0, "Lv is not enough", 1000, 0, 0, 0, 500,
+         0, "100Soul"},
+        {"hp", LanguageType::JAPANESE, 20, 100, 0, 0, 0, 5, 0, 1, "", 100, 1, 0, 0, 4, 0, "1魂"},
+        {"hp locked en", LanguageType::ENGLISH, 9, 100, 0, 0, 0, 5, 0, 1, "Lv is not enough", 100, 0, 0, 0, 5, 0,
+         "Lv10 unlock ."},
+        {"atk at level 10", LanguageType::ENGLISH, 10, 100, 0, 0, 0, 1, 0, 2, "", 100, 0, 1, 0, 0, 0, "1Soul"},
+        {"def level 3", LanguageType::ENGLISH, 30, 100, 0, 0, 2, 3, 0, 3, "", 100, 0, 0, 3, 0, 0, "3Soul"},
+        {"def level short", LanguageType::ENGLISH, 29, 100, 0, 0, 2, 3, 0, 3, "Lv is not enough", 100, 0, 0, 2, 3, 0,
+         "Lv30 unlock ."},
+        {"def souls short ja", LanguageType::JAPANESE, 30, 100, 0, 0, 2, 2, 0, 3, "魂が足りません", 100, 0, 0, 2, 2, 0,
+         "3魂"},
+        {"souls for gold at 57", LanguageType::ENGLISH, 57, 100, 0, 0, 0, 0, 1200, 4, "", 100, 0, 0, 0, 5, 200, "1000G"},
+        {"souls for gold at 150", LanguageType::ENGLISH, 150, 150, 0, 0, 0, 0, 1000, 4, "", 150, 0, 0, 0, 10, 0, "1000G"},
+        {"souls capped", LanguageType::JAPANESE, 57, 100, 0, 0, 0, 9998, 1000, 4, "", 100, 0, 0, 0, 9999, 0, "1000G"},
+        {"gold short", LanguageType::ENGLISH, 57, 100, 0, 0, 0, 0, 999, 4, "Gold is not enough", 100, 0, 0, 0, 0, 999,
+         "1000G"},
+        {"souls for gold locked", LanguageType::JAPANESE, 9, 100, 0, 0, 0, 0, 1000, 4, "Lvが足りません", 100, 0, 0, 0, 0,
+         1000, "Lv10でロック解除"},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(r.language);
+        exec("UPDATE unit SET lv = " + std::to_string(r.lv) + ", lv_max = " + std::to_string(r.cap) +
+             ", hp = 5000, atk = 3000, def = 2000, spd = 9.5, wait = 9.5, hp_soul = " + std::to_string(r.hs) +
+             ", atk_soul = " + std::to_string(r.as) + ", def_soul = " + std::to_string(r.ds) + " WHERE id = 1");
+        openStatus();
+        exec("UPDATE user SET soulA = " + std::to_string(r.souls));
+        setGold(r.goldA, 0);
+        d->tap(kStatusTensei);
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_EQ(labelText(panel(), 5 + r.button), r.priceText);
+        effects();
+
+        d->tap(Vec2(378, kBonusRowY[r.button]));
+
+        const bool buys = std::string(r.toast).empty();
+        EXPECT_EQ(effects(), (buys ? Effects{kSelect, kLvUp} : Effects{kSelect, kCancel}));
+        EXPECT_EQ(toasts(), buys ? std::vector<std::string>{} : std::vector<std::string>{r.toast});
+        const int lvAfter = buys ? std::max(r.lv - 10, 1) : r.lv;
+        auto lost = [&](const char* column) { return buys ? lvupSum(column, r.lv - 9, r.lv) : 0; };
+        EXPECT_EQ(sql("SELECT lv || ',' || lv_max || ',' || hp_soul || ',' || atk_soul || ',' || def_soul || ',' || hp "
+                      "|| ',' || atk || ',' || def FROM unit WHERE id = 1"),
+                  std::to_string(lvAfter) + "," + std::to_string(r.capAfter) + "," + std::to_string(r.hsAfter) + "," +
+                      std::to_string(r.asAfter) + "," + std::to_string(r.dsAfter) + "," +
+                      std::to_string(5000 - lost("hp1")) + "," + std::to_string(3000 - lost("atk1")) + "," +
+                      std::to_string(2000 - lost("def1")));
+        // Speed and wait go back to their base values with every purchase.
+        EXPECT_EQ(sql("SELECT spd = spd_s AND wait = wait_s FROM unit WHERE id = 1"), buys ? "1" : "0");
+        EXPECT_EQ(num("SELECT soulA FROM user"), r.soulsAfter);
+        EXPECT_EQ(gold(), r.goldAfter);
+        // Money bar, page and panel show the new state at once.
+        EXPECT_EQ(labelText(screen()->getChildByTag(3), 3), std::to_string(r.soulsAfter));
+        EXPECT_EQ(labelText(page(), 11), std::to_string(lvAfter) + " / " + std::to_string(r.capAfter));
+        EXPECT_EQ(labelText(page(), 19), "Lv " + std::to_string(r.capAfter / 10 - 1));
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_NE(panel()->getChildByTag(2), nullptr);
+        expectIntact();
+    }
+}
+
+TEST_F(RosterTest, RosterBonusPanelIsModalAndCloses) {
+    start(LanguageType::ENGLISH);
+    exec("UPDATE unit SET lv = 9 WHERE id = 1");
+    openStatus();
+    setGold(5000, 0);
+    d->tap(kStatusTensei);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(labelText(panel(), 4), "It won the bonus , and Level 10 down.");
+    EXPECT_EQ(labelText(panel(), 14), "0Soul Get .");
+    EXPECT_EQ(panel()->getChildByTag(22), nullptr);  // locked rows have no caption
+    EXPECT_TRUE(d->screenshot(d->dataDir() + "bonus.png"));
+
+    // Under the panel: the page's Lv Up, the header's back and the bottom bar do nothing.
+    for (const Vec2& p : {kStatusLvUp, kHeaderBack, kBarUnit}) {
+        effects();
+        d->tap(p);
+        d->frames(1);
+        EXPECT_EQ(effects(), Effects{});
+        EXPECT_EQ(screenName(), "StatusScene");
+    }
+    EXPECT_EQ(sql("SELECT lv FROM unit WHERE id = 1"), "9");
+    EXPECT_EQ(gold(), 5000);
+
+    d->tap(kBonusClose);
+    EXPECT_EQ(effects(), Effects{kSelect});
+    d->frames(1);
+    EXPECT_EQ(panel(), nullptr);
+    d->tap(kStatusTensei);
+    EXPECT_NE(panel(), nullptr);
+
+    // The back key still leaves, the music going on.
+    d->audio();
+    d->keyBack();
+    d->frames(1);
+    EXPECT_EQ(screenName(), "MainScene");
+    expectIntact();
+}

@@ -1,0 +1,153 @@
+// The shared helpers' rules: gold in four base-10000 parts, the sound switch and the next
+// login-bonus moment in local time.
+#include "db_fixture.h"
+
+#include "Clock.h"
+#include "CreateDB.h"
+#include "UserDefault.h"
+#include "UtilClass.h"
+
+#include <ctime>
+#include <optional>
+
+namespace {
+
+class UtilTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        engine::UserDefault::getInstance()->setFilePath(m_root + "/data/UserDefault.xml");
+        ASSERT_TRUE(CreateDB::fnc_dbverChk());
+    }
+    void TearDown() override {
+        engine::Clock::reset();
+        DbTest::TearDown();
+    }
+    void setGold(int a, int b, int c, int d) {
+        exec("UPDATE user SET moneyA = " + std::to_string(a) + ", moneyB = " + std::to_string(b) +
+             ", moneyC = " + std::to_string(c) + ", moneyD = " + std::to_string(d));
+    }
+    std::string gold() const { return one("SELECT moneyA, moneyB, moneyC, moneyD FROM user"); }
+};
+
+// Sets TZ for the scope and puts the previous value back.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedZone() {
+        if (m_old) setenv("TZ", m_old->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+int64_t utc(int year, int month, int day, int hour, int minute) {
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return static_cast<int64_t>(timegm(&t));
+}
+
+}  // namespace
+
+TEST_F(UtilTest, UtilGoldTable) {
+    struct Case {
+        const char* id;
+        int a, b, c, d;
+        int amount;
+        int mode;
+        bool ok;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"add_carries", 9999, 0, 0, 0, 1, 1, true, "0|1|0|0"},
+        {"add_worked", 5000, 0, 0, 0, 5001, 1, true, "1|1|0|0"},
+        {"add_caps_at_sixteen_nines", 9990, 9999, 9999, 9999, 20, 1, true, "9999|9999|9999|9999"},
+        {"add_largest_amount", 0, 0, 0, 0, 2147483647, 1, true, "3647|4748|21|0"},
+        {"sub_worked", 0, 5, 0, 0, 12345, 0, true, "7655|3|0|0"},
+        {"sub_borrows", 0, 1, 0, 0, 1, 0, true, "9999|0|0|0"},
+        {"sub_borrows_twice", 0, 0, 1, 0, 1, 0, true, "9999|9999|0|0"},
+        {"sub_whole_gold", 7, 3, 0, 0, 30007, 0, true, "0|0|0|0"},
+        {"sub_one_more_refused", 7, 3, 0, 0, 30008, 0, false, "7|3|0|0"},
+        {"negative_refused", 5, 0, 0, 0, -5, 1, false, "5|0|0|0"},
+        {"negative_sub_refused", 5, 0, 0, 0, -5, 0, false, "5|0|0|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        setGold(c.a, c.b, c.c, c.d);
+        EXPECT_EQ(UtilClass::fnc_gold(c.amount, c.mode), c.ok);
+        EXPECT_EQ(gold(), c.after);
+    }
+    expectIntact();
+}
+
+// A write that cannot commit is never reported as paid.
+TEST_F(UtilTest, UtilGoldReportsAWriteThatDidNotCommit) {
+    setGold(100, 0, 0, 0);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(UtilClass::fnc_gold(50, 0));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(gold(), "100|0|0|0");
+}
+
+TEST_F(UtilTest, UtilPreferencesAndSoundSwitch) {
+    EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_sound"), "0");
+    EXPECT_EQ(UtilClass::fnc_get_pref(1, "pref_sound"), "");
+    UtilClass::fnc_set_pref(1, "pref_status_page", "4");
+    EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_status_page"), "0");
+    UtilClass::fnc_set_pref(0, "pref_status_page", "4");
+    EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_status_page"), "4");
+    EXPECT_EQ(UtilClass::fnc_sound_setting(), 1);
+    EXPECT_FALSE(UtilClass::isSoundOn());
+    EXPECT_EQ(UtilClass::fnc_sound_setting(), 0);
+    EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_sound"), "0");
+}
+
+// The next bonus moment is the next local 12:00 or 00:00, stored with its calendar fields.
+TEST_F(UtilTest, UtilNextLoginBonusMoment) {
+    struct Case {
+        const char* id;
+        const char* zone;
+        int64_t now;
+        int64_t next;
+        const char* fields;  // year-1900 month(0-11) day hour min
+    };
+    const Case cases[] = {
+        {"tokyo_before_noon", "Asia/Tokyo", utc(2027, 3, 5, 2, 59), utc(2027, 3, 5, 3, 0), "127 2 5 12 0"},
+        {"tokyo_noon", "Asia/Tokyo", utc(2027, 3, 5, 3, 0), utc(2027, 3, 5, 15, 0), "127 2 6 0 0"},
+        {"tokyo_month_end", "Asia/Tokyo", utc(2027, 4, 30, 14, 59), utc(2027, 4, 30, 15, 0), "127 4 1 0 0"},
+        {"tokyo_year_end", "Asia/Tokyo", utc(2027, 12, 31, 14, 59), utc(2027, 12, 31, 15, 0), "128 0 1 0 0"},
+        {"berlin_winter_morning", "Europe/Berlin", utc(2027, 1, 10, 8, 0), utc(2027, 1, 10, 11, 0),
+         "127 0 10 12 0"},
+        // 01:30 CET on the day summer time starts: the moment is 12:00 CEST, as the notice says.
+        {"berlin_summer_time_starts", "Europe/Berlin", utc(2027, 3, 28, 0, 30), utc(2027, 3, 28, 10, 0),
+         "127 2 28 12 0"},
+        // 23:30 CEST before summer time ends: midnight is still in summer time.
+        {"berlin_summer_time_ends", "Europe/Berlin", utc(2027, 10, 30, 21, 30), utc(2027, 10, 30, 22, 0),
+         "127 9 31 0 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ScopedZone zone(c.zone);
+        engine::Clock::fixAt(c.now);
+        UtilClass::fnc_set_login_bornaus();
+        EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_next_time"), std::to_string(c.next));
+        std::string fields;
+        for (const char* key : {"pref_next_year", "pref_next_month", "pref_next_day", "pref_next_hour", "pref_next_min"})
+            fields += (fields.empty() ? "" : " ") + UtilClass::fnc_get_pref(0, key);
+        EXPECT_EQ(fields, c.fields);
+    }
+}
