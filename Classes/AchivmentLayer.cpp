@@ -108,9 +108,9 @@ void AchivmentLayer::fnc_SetLayout() {
         {font, TextHAlignment::CENTER, 480, Vec2(240, y - 1), name},
         {font, TextHAlignment::CENTER, 480, Vec2(240, y - 28), bonus},
     };
-    for (const auto& spec : labels) {
-        Label* label = openLabel(spec.font, spec.align, spec.width, spec.text);
-        label->setPosition(spec.position);
+    for (const auto& item : labels) {
+        Label* label = openLabel(item.font, item.align, item.width, item.text);
+        label->setPosition(item.position);
         addChild(label, 1);
     }
 }

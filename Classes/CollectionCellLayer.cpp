@@ -136,12 +136,12 @@ void CollectionCellLayer::fnc_status_reset() {
         {kTagText, 1, font, 14, Size(240, 245), Vec2(220, y0 - 45), description(m_id, japanese)},
         {kTagCaption, 2, font, 24, Size(90, 50), Vec2(420, y0 - 20), "Lv Up"},
     };
-    for (const auto& spec : labels) {
-        Label* label = Label::createWithTTF("", spec.font, spec.size, spec.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
+    for (const auto& item : labels) {
+        Label* label = Label::createWithTTF("", item.font, item.size, item.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
         label->setColor(Color3B::BLACK);
-        label->setString(spec.text);
-        label->setPosition(spec.position);
-        addChild(label, spec.z, spec.tag);
+        label->setString(item.text);
+        label->setPosition(item.position);
+        addChild(label, item.z, item.tag);
     }
 
     std::vector<MenuItem*> items;

@@ -222,15 +222,17 @@ void ConfigLayer::fnc_PushTop() {
 }
 
 void ConfigLayer::fnc_PushRetire() {
-    auto* extra = static_cast<ExtraGameScene*>(UtilClass::currentScreenLayer("ExtraGameScene"));
+    Layer* extra = UtilClass::currentScreenLayer("ExtraGameScene");
     if (extra == nullptr) return;
     SceneFactory top = fnc_sceneFactory(ScreenTarget::TopScene);
     if (top == nullptr) {
         diag("SCREEN", "no screen 'TopScene' yet; staying on the current screen");
         return;
     }
-    extra->fnc_stop_game();
-    extra->fnc_remove_nativeAd();
+    if (auto* battle = dynamic_cast<ExtraGameScene*>(extra)) {
+        battle->fnc_stop_game();
+        battle->fnc_remove_nativeAd();
+    }
     fnc_clearScreen(extra);
     Director::getInstance()->pushScene(top());
 }

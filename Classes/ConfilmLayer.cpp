@@ -331,9 +331,9 @@ bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
             return true;
         }
         case ConfilmMode::VideoOfferExtra: {
-            auto* extra = static_cast<ExtraGameScene*>(UtilClass::currentScreenLayer("ExtraGameScene"));
-            if (extra == nullptr) return false;
-            extra->fnc_ad_douga_saisei();
+            Layer* screen = UtilClass::currentScreenLayer("ExtraGameScene");
+            if (screen == nullptr) return false;
+            if (auto* extra = dynamic_cast<ExtraGameScene*>(screen)) extra->fnc_ad_douga_saisei();
             return true;
         }
         default:

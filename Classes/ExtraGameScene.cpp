@@ -588,6 +588,8 @@ void ExtraGameScene::fnc_SetKeikoku(const std::string& text) {
 
 void ExtraGameScene::prepareSuccess(const char* appID) {
     log("prepareSuccess %s", appID);
+    // One offer at most: a second, never shown, would outlive the first.
+    if (getChildByTag(ExtraGameSceneChildTag::offerMenu) != nullptr) return;
     MenuItemImage* offer = MenuItemImage::create("res/Util/icon_pr_off.png", "res/Util/icon_pr_on.png",
                                                  [this](Ref* sender) { fnc_PushBtn(sender, ExtraGameSceneButtonTag::offer); });
     if (offer == nullptr) return;

@@ -1,7 +1,6 @@
-// The extra mode's score-attack battle and its result: the chosen party fights one monster per
-// round until it is wiped or the course's last monster falls; the total is stored as the best
-// score when it beats it and submitted to the course's leaderboard. Also the extra mode's
-// listener of the rewarded video and the holder of the result's native ad.
+// The extra mode's score-attack battle and its result: one monster per round until the party is
+// wiped or the course's last monster falls; the total is stored when it beats the best score and
+// always submitted. Also the extra mode's video listener and the result's native-ad holder.
 #pragma once
 
 #include "ADFMovieReward.h"
@@ -72,7 +71,7 @@ public:
     virtual void onTouchEnded(engine::Touch* touch);
 
     // --- the rewarded-video listener -------------------------------------------------------
-    // Adds the offer, hidden until the result shows it.
+    // Adds the offer, hidden until the result shows it; nothing while one exists.
     void prepareSuccess(const char* appID) override;
     void startPlaying(const char* appID, const char* adnetworkKey) override;
     // Pays 3 souls (at most 9999) and stores the reward flag 2; a soul row that cannot be read
@@ -137,7 +136,7 @@ public:
     // image leaves the panel empty.
     void onNativeAdReceiveCompleted(ImobileNativeAds* ads);
 
-    // Read by tests and the lifecycle.
+    // The battle's state, for tests.
     int getRound() const { return round; }
     bool isRunning() const { return running; }
     bool isStopped() const { return stopped; }

@@ -15,7 +15,9 @@
 #include "Log.h"
 #include "MainScene.h"
 #include "Scene.h"
+#include "StatusScene.h"
 #include "TopScene.h"
+#include "UnitScene.h"
 #include "UtilClass.h"
 
 #include <cstdlib>
@@ -44,6 +46,8 @@ const MoneyRefresh kMoneyRefreshes[] = {
     {"ExtraGameScene", refreshOn<ExtraGameScene, &ExtraGameScene::fnc_ResetlabrlMoney>},
     {"CollectionScene", refreshOn<CollectionScene, &CollectionScene::fnc_ResetlabrlMoney>},
     {"AchivmentScene", refreshOn<AchivmentScene, &AchivmentScene::fnc_ResetlabrlMoney>},
+    {"UnitScene", refreshOn<UnitScene, &UnitScene::fnc_ResetMoney>},
+    {"StatusScene", refreshOn<StatusScene, &StatusScene::fnc_ResetlabrlMoney>},
 };
 
 int readPref(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).c_str()); }

@@ -157,7 +157,7 @@ TEST_F(BarsTest, HeaderBackButtonByType) {
         const char* target;  // the screen shown after the press; "" when the press stays
     } cases[] = {
         {"unit list", 0, true, "Unit", "MainScene"},
-        {"status to unit list", 1, true, "Status", ""},
+        {"status to unit list", 1, true, "Status", "UnitScene"},
         {"collection", 2, true, "Collection", "MainScene"},
         {"achievements, sound off", 3, false, "Achivment", "MainScene"},
         {"course choice to title", 4, true, "Extra", "TopScene"},
@@ -218,8 +218,7 @@ TEST_F(BarsTest, BottomBarButtons) {
         {"collection on collection", "CollectionScene", 239, "CollectionScene", false},
         {"achievements on achievements", "AchivmentScene", 427, "AchivmentScene", false},
         {"collection from unit list", "UnitScene", 239, "CollectionScene", true},
-        // Targets not built yet keep the screen, and the battle is not stopped by a save.
-        {"unit list from main", "MainScene", 146, "MainScene", false},
+        {"unit list from main", "MainScene", 146, "UnitScene", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -246,7 +245,9 @@ TEST_F(BarsTest, BottomBarButtons) {
         EXPECT_EQ(contains(audio, "music stop"), c.musicStop);
         EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
         EXPECT_EQ(screenName(), c.after);
-        EXPECT_FALSE(contains(LogCapture::gameLines(), "ゲームデータ保存"));
+        // Only leaving the main screen saves its battle.
+        EXPECT_EQ(contains(LogCapture::gameLines(), "ゲームデータ保存"),
+                  std::string(c.host) == "MainScene" && std::string(c.after) != "MainScene");
     }
 }
 
@@ -514,11 +515,6 @@ TEST_F(BarsTest, SwitchTearsDownAndKeepsDepth) {
     screen->addChild(child);
     child->runAction(DelayTime::create(10));
     const size_t depth = Director::getInstance()->getStackDepth();
-
-    // A target that is not part of the game yet changes nothing.
-    EXPECT_FALSE(ScreenSwitch(screen, ScreenTarget::UnitScene, true));
-    EXPECT_EQ(screen->getChildrenCount(), 1u);
-    EXPECT_EQ(child->getNumberOfRunningActions(), 1u);
 
     EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::MainScene, false));
     EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);

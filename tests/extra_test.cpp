@@ -10,6 +10,7 @@
 #include "KeikokuLayer.h"
 
 #include "ADFMovieReward.h"
+#include "AppCover.h"
 #include "Application.h"
 #include "DesktopHost.h"
 #include "Director.h"
@@ -226,6 +227,23 @@ TEST_F(ExtraTest, ExtraCountdownThenRounds) {
     EXPECT_GT(stepUntil([&] { return extra->isRunning(); }, 80), 60);
 }
 
+// A tap during the countdown launches the meteor; its full attack counts in neither sum.
+TEST_F(ExtraTest, ExtraMeteorHitCountsInNoSum) {
+    setMonster(1, 1, {1000, 1, 500});
+    ExtraGameScene* extra = startBattle(1, 1, 0, 0);
+    ASSERT_NE(extra, nullptr);
+    auto* meteor = dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameSceneChildTag::meteor));
+    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+    ASSERT_NE(meteor, nullptr);
+    d().tap(Vec2(240, 600));
+    EXPECT_EQ(meteor->getState(), ColectiomFireState::flying);
+    ASSERT_GT(stepUntil([&] { return monster->gethp() < 1000; }, 200), 0);
+    EXPECT_EQ(monster->gethp(), 1000 - meteor->getatk());
+    EXPECT_EQ(meteor->getState(), ColectiomFireState::spent);
+    EXPECT_EQ(extra->getDamageDealt(), 0);
+    EXPECT_EQ(extra->getDamageTaken(), 0);
+}
+
 TEST_F(ExtraTest, ExtraContactDamageAtLeastOneBothWays) {
     const struct {
         const char* id;
@@ -358,6 +376,9 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
         ASSERT_NE(offer, nullptr);
         EXPECT_FALSE(offer->isVisible());
         EXPECT_FALSE(offer->isEnabled());
+        EXPECT_EQ(std::count_if(extra->getChildren().begin(), extra->getChildren().end(),
+                                [](Node* n) { return n->getTag() == ExtraGameSceneChildTag::offerMenu; }),
+                  1);
         ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 600), 0);
         EXPECT_TRUE(offer->isVisible());
         EXPECT_TRUE(offer->isEnabled());
@@ -382,6 +403,14 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
         }
         EXPECT_EQ(d().prefGet("pref_shokai_douga_flg"), 0);
         EXPECT_EQ(toasts(extra), c.toasts);
+        if (c.script == ADFMovieReward::Script::Watched) {
+            // The return to the foreground finished the reward before the close came.
+            const std::vector<std::string>& log = LogCapture::gameLines();
+            auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+            EXPECT_LT(at("finishedPlaying " + std::string(kVideo)), at("バックグラウンドから復活しました！！"));
+            EXPECT_LT(at("バックグラウンドから復活しました！！"), at("adClose " + std::string(kVideo)));
+            EXPECT_LT(at("adClose " + std::string(kVideo)), static_cast<long>(log.size()));
+        }
         EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu), nullptr);
         EXPECT_FALSE(Director::getInstance()->isPaused());
         EXPECT_FALSE(Director::getInstance()->isAnimationStopped());
@@ -425,6 +454,13 @@ TEST_F(ExtraTest, ExtraResultRankingThenTop) {
     d().tap(kRankingButton);
     EXPECT_TRUE(contains(platform::ModuleRecord::lines(), "playshowranking(0)"));
     EXPECT_EQ(d().screenLayer(), extra);
+    // Back from the board: the result stays, and the bonus check's notice comes up over it.
+    platform::AppCover::uncover();
+    d().frames(2);
+    EXPECT_EQ(d().prefGet("pref_show_ranking"), 0);
+    ASSERT_NE(dynamic_cast<ConfilmLayer*>(extra->getChildren().back()), nullptr);
+    d().tap(Vec2(235, 455));
+    d().frames(1);
 
     const size_t depth = Director::getInstance()->getStackDepth();
     d().tap(kTopButton);

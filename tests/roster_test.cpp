@@ -448,8 +448,8 @@ TEST_F(RosterTest, RosterBonusPanelIsModalAndCloses) {
     EXPECT_EQ(panel()->getChildByTag(22), nullptr);  // locked rows have no caption
     EXPECT_TRUE(d->screenshot(d->dataDir() + "bonus.png"));
 
-    // Under the panel: the page's Lv Up, the header's back and the bottom bar do nothing.
-    for (const Vec2& p : {kStatusLvUp, kHeaderBack, kBarUnit}) {
+    // Under the panel: the page's "Reincarnation", the header's back and the bottom bar do nothing.
+    for (const Vec2& p : {Vec2(378, 645), kHeaderBack, kBarUnit}) {
         effects();
         d->tap(p);
         d->frames(1);
@@ -472,4 +472,255 @@ TEST_F(RosterTest, RosterBonusPanelIsModalAndCloses) {
     d->frames(1);
     EXPECT_EQ(screenName(), "MainScene");
     expectIntact();
+}
+
+// --- unit list pages and gestures ----------------------------------------------------------------
+
+TEST_F(RosterTest, RosterUnitListPagesAndGestures) {
+    enum class Gesture { none, swipeLeft, swipeRight, shortSwipe, vertical, leaveAndReturn, rightArrow, leftArrow };
+    struct Row {
+        const char* id;
+        int stored;  // "pref_unit_page" before; -1 never written
+        Gesture gesture;
+        int page;  // shown after
+        bool sound;
+    };
+    const Row table[] = {
+        {"new game", -1, Gesture::none, 0, false},
+        {"swipe left on 0", 0, Gesture::swipeLeft, 1, true},
+        {"swipe right on 0", 0, Gesture::swipeRight, 0, false},
+        {"swipe left on 5", 5, Gesture::swipeLeft, 5, false},
+        {"swipe right on 3", 3, Gesture::swipeRight, 2, true},
+        {"short swipe", 2, Gesture::shortSwipe, 2, false},
+        {"vertical swipe", 2, Gesture::vertical, 2, false},
+        {"leave on 4 and return", 4, Gesture::leaveAndReturn, 4, false},
+        {"right arrow", 1, Gesture::rightArrow, 2, true},
+        {"left arrow", 5, Gesture::leftArrow, 4, true},
+        {"stored page out of range", -3, Gesture::none, 0, false},
+    };
+    const Vec2 from(330, 430);
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(LanguageType::ENGLISH);
+        if (r.stored != -1) d->prefSet("pref_unit_page", r.stored);
+        openUnitList();
+        auto* scroll = dynamic_cast<ScrollView*>(screen()->getChildByTag(5));
+        ASSERT_NE(scroll, nullptr);
+        const float top = scroll->getContainerOffsetY();
+        // Scrolled down first, so a page change shows it jumps back to the top.
+        d->swipe(Vec2(330, 300), Vec2(330, 650), 0.5);
+        effects();
+        switch (r.gesture) {
+            case Gesture::none: break;
+            case Gesture::swipeLeft: d->swipe(from, from - Vec2(200, 0), 0.3); break;
+            case Gesture::swipeRight: d->swipe(from, from + Vec2(200, 0), 0.3); break;
+            case Gesture::shortSwipe: d->swipe(from, from - Vec2(120, 0), 0.3); break;
+            case Gesture::vertical: d->swipe(from, from + Vec2(0, -200), 0.3); break;
+            case Gesture::leaveAndReturn:
+                d->tap(kHeaderBack);
+                d->frames(1);
+                ASSERT_EQ(screenName(), "MainScene");
+                d->tap(kBarUnit);
+                d->frames(1);
+                effects();
+                break;
+            case Gesture::rightArrow: d->tap(Vec2(345, 250)); break;
+            case Gesture::leftArrow: d->tap(Vec2(145, 250)); break;
+        }
+        d->frames(1);
+        EXPECT_EQ(effects().empty(), !r.sound);
+        ASSERT_EQ(screenName(), "UnitScene");
+        if (r.stored >= 0) {
+            EXPECT_EQ(d->prefGet("pref_unit_page"), r.page);
+        }
+        EXPECT_EQ(labelText(list(), 1), std::to_string(r.page + 1) + " / 6 ");
+        int rows = 0;
+        for (int i = 0; i < 6; ++i) rows += row(i) != nullptr;
+        EXPECT_EQ(rows, r.page == 5 ? 1 : 6);
+        EXPECT_EQ(list()->getChildrenCount(), static_cast<size_t>(rows + 2));  // rows, label, arrows
+        Node* arrows = list()->getChildByTag(4);
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_EQ(arrows->getChildByTag(3) != nullptr, r.page != 0);  // left
+        EXPECT_EQ(arrows->getChildByTag(2) != nullptr, r.page != 5);  // right
+        if (r.sound) {
+            EXPECT_EQ(scroll->getContainerOffsetY(), top);
+        }
+        if (r.stored == -3) {
+            EXPECT_TRUE(logged("pref_unit_page -3 is no page; showing page 1"));
+        }
+    }
+}
+
+TEST_F(RosterTest, RosterUnitListTapsAndShields) {
+    start(LanguageType::ENGLISH);
+    openUnitList();
+    LogCapture::clear();
+    d->tap(Vec2(330, 430));
+    d->hold(Vec2(330, 430), 0.9);
+    EXPECT_TRUE(logged("onTap called."));
+    EXPECT_TRUE(logged("onLongTapBegan called."));
+    EXPECT_TRUE(logged("onLongTapEnded called."));
+    EXPECT_EQ(screenName(), "UnitScene");
+
+    // Scrolled to the bottom, row 2's status button lies under the header band: the shield
+    // takes the press.
+    d->swipe(Vec2(330, 300), Vec2(330, 700), 0.5);
+    effects();
+    d->tap(Vec2(424, 702));
+    d->wait(1.0);
+    EXPECT_EQ(screenName(), "UnitScene");
+    EXPECT_EQ(effects(), Effects{});
+    EXPECT_EQ(d->prefGet("pref_status_page"), 0);
+    EXPECT_TRUE(d->screenshot(d->dataDir() + "unitlist.png"));
+}
+
+// --- leaving the screens --------------------------------------------------------------------
+
+TEST_F(RosterTest, RosterLeavesForTheRightScreen) {
+    enum class From { unitList, status };
+    struct Row {
+        const char* id;
+        From from;
+        Vec2 tap;  // (0, 0): the back key
+        const char* to;
+        bool musicStop;
+    };
+    const Row table[] = {
+        {"unit list header back", From::unitList, kHeaderBack, "MainScene", true},
+        {"unit list back key", From::unitList, Vec2(), "MainScene", false},
+        {"unit list bar on itself", From::unitList, kBarUnit, "UnitScene", false},
+        {"status header back", From::status, kHeaderBack, "UnitScene", true},
+        {"status back key", From::status, Vec2(), "MainScene", false},
+        {"status bar unit list", From::status, kBarUnit, "UnitScene", true},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(LanguageType::JAPANESE);
+        if (r.from == From::unitList) {
+            openUnitList();
+        } else {
+            openStatus();
+        }
+        const size_t depth = Director::getInstance()->getStackDepth();
+        d->audio();
+        if (r.tap == Vec2()) {
+            d->keyBack();
+        } else {
+            d->tap(r.tap);
+        }
+        d->frames(1);
+        EXPECT_EQ(screenName(), r.to);
+        EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
+        EXPECT_EQ(musicStopped(), r.musicStop);
+    }
+}
+
+TEST_F(RosterTest, RosterOpenersCrossFadeToTheStatus) {
+    struct Row {
+        const char* id;
+        bool fromMain;
+        Vec2 tap;
+        int unit;
+        const char* name;
+    };
+    const Row table[] = {
+        {"unit row 1", false, Vec2(424, 580 - 114), 2, "Archer"},
+        {"main strip slot 0", true, Vec2(80, 378), 1, "Swordsman"},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(LanguageType::ENGLISH);
+        if (r.fromMain) {
+            d->tap(kTitleStart);
+            d->frames(1);
+        } else {
+            openUnitList();
+        }
+        d->audio();
+        LogCapture::clear();
+        d->tap(r.tap);
+        EXPECT_EQ(d->prefGet("pref_status_page"), r.unit);
+        EXPECT_TRUE(Director::getInstance()->isTransitionRunning());
+        EXPECT_EQ(logged("ゲームデータ保存"), r.fromMain);
+        const std::vector<std::string> audio = d->audio();
+        ASSERT_GE(audio.size(), 3u);
+        EXPECT_EQ(audio[0].rfind("effect res/SE/Select.mp3", 0), 0u);
+        EXPECT_EQ(audio[1].rfind("music stop", 0), 0u);
+        EXPECT_EQ(audio[2].rfind("music play res/BGM/bgm_RPG_tail2_03_Eiga.mp3 loop=1", 0), 0u);
+        d->wait(0.6);
+        EXPECT_TRUE(Director::getInstance()->isTransitionRunning());
+        d->wait(0.2);
+        ASSERT_EQ(screenName(), "StatusScene");
+        EXPECT_EQ(labelText(page(), 7), r.name);
+        EXPECT_EQ(d->stack().size(), 2u);
+    }
+}
+
+TEST_F(RosterTest, RosterForegroundRefreshesTheMoneyBar) {
+    for (bool status : {false, true}) {
+        SCOPED_TRACE(status ? "status" : "unit list");
+        start(LanguageType::ENGLISH);
+        if (status) {
+            openStatus();
+        } else {
+            openUnitList();
+        }
+        d->background();
+        setGold(777, 0);
+        d->foreground();
+        EXPECT_EQ(moneyText(), "777G");
+    }
+}
+
+// --- a unit write that fails gives the payment back -----------------------------------------------
+
+TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
+    enum class Where { row, statusPage, bonusHp, bonusGold };
+    struct Row {
+        const char* id;
+        Where where;
+        const char* line;
+    };
+    const Row table[] = {
+        {"row +1", Where::row, "level-up of unit 1 not written; %d gold returned"},
+        {"status Lv Up", Where::statusPage, "level-up of unit 1 not written; %d gold returned"},
+        {"bonus HP", Where::bonusHp, "bonus purchase of unit 1 not written; souls back to 7"},
+        {"bonus souls for gold", Where::bonusGold, "bonus purchase of unit 1 not written; souls back to 7"},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(LanguageType::ENGLISH);
+        exec("UPDATE unit SET lv = 20 WHERE id = 1");
+        if (r.where == Where::row) {
+            openUnitList();
+        } else {
+            openStatus();
+        }
+        setGold(5000, 0);
+        exec("UPDATE user SET soulA = 7");
+        // The disk refuses every later change of the unit table.
+        exec("CREATE TRIGGER refuse BEFORE UPDATE ON unit BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (r.where == Where::bonusHp || r.where == Where::bonusGold) d->tap(kStatusTensei);
+        effects();
+        LogCapture::clear();
+
+        switch (r.where) {
+            case Where::row: d->tap(kRowAdd1); break;
+            case Where::statusPage: d->tap(kStatusLvUp); break;
+            case Where::bonusHp: d->tap(Vec2(378, kBonusRowY[1])); break;
+            case Where::bonusGold: d->tap(Vec2(378, kBonusRowY[4])); break;
+        }
+
+        const Effects played = effects();
+        EXPECT_EQ(std::count(played.begin(), played.end(), kLvUp), 0);
+        std::string line = r.line;
+        if (const size_t at = line.find("%d"); at != std::string::npos) {
+            line.replace(at, 2, std::to_string(price(21, 21)));
+        }
+        EXPECT_TRUE(logged(line)) << line;
+        EXPECT_EQ(gold(), 5000);
+        EXPECT_EQ(num("SELECT soulA FROM user"), 7);
+        EXPECT_EQ(sql("SELECT lv || ',' || hp_soul FROM unit WHERE id = 1"), "20,0");
+        expectIntact();
+    }
 }
