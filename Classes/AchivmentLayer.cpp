@@ -3,13 +3,11 @@
 
 #include "DBRows.h"
 #include "SelectDB.h"
+#include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -20,11 +18,6 @@ using namespace engine;
 namespace {
 
 const char* const kLatinFont = "fonts/Times New Roman.ttf";
-
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
 
 // The open card's labels: size 18, 40 points high, black.
 Label* openLabel(const char* font, TextHAlignment align, float width, const std::string& text) {
@@ -56,12 +49,7 @@ bool AchivmentLayer::initWithId(int id, int index) {
 }
 
 AchivmentLayer::~AchivmentLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void AchivmentLayer::fnc_SetLayout() {
@@ -70,8 +58,8 @@ void AchivmentLayer::fnc_SetLayout() {
     a[6] = "1";
     SelectDB::fnc_achivment001(a, m_id);
 
-    const bool japanese = isJapaneseDevice();
-    const char* font = japanese ? "fonts/HiraginoKakuGoStdNW3.otf" : kLatinFont;
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
     const std::string& name = japanese ? a[1] : a[2];
     const std::string unlock =
         japanese ? "Stage " + a[7] + " クリアでロック解除" : "Unlock the stage " + a[7] + " clear";

@@ -15,8 +15,6 @@
 #include "ScrollView.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -70,18 +68,7 @@ bool AchivmentScene::init() {
 }
 
 AchivmentScene::~AchivmentScene() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
-}
-
-void AchivmentScene::addBar(Node* bar, int z, int tag) {
-    bar->setIgnoreAnchorPointForPosition(false);
-    bar->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(bar, z, tag);
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void AchivmentScene::fnc_SetLayout() {
@@ -113,22 +100,20 @@ void AchivmentScene::fnc_SetLayout() {
 
 void AchivmentScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        banner->setIgnoreAnchorPointForPosition(false);
-        banner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(banner, 4);
+        UtilClass::fnc_addCentred(this, banner, 4);
     }
 }
 
 void AchivmentScene::fnc_ResetMoney() {
-    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) addBar(money, 3, kTagMoney);
+    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) UtilClass::fnc_addCentred(this, money, 3, kTagMoney);
 }
 
 void AchivmentScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) addBar(bar, 3, kTagBtn);
+    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagBtn);
 }
 
 void AchivmentScene::fnc_ResetHeader() {
-    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) addBar(header, 3, kTagHeader);
+    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void AchivmentScene::fnc_ResetlabrlMoney() {

@@ -35,8 +35,5 @@ protected:
     AchivmentScene() = default;
 
 private:
-    // Centred on the window with the anchor honoured, as the bars expect.
-    void addBar(engine::Node* bar, int z, int tag);
-
     engine::Size visibleSize;
 };

@@ -5,12 +5,11 @@
 #include "DBRows.h"
 #include "EventListenerGesture.h"
 #include "SelectDB.h"
+#include "UtilClass.h"
 
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "Log.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -44,12 +43,7 @@ bool AchivmentScroll::init() {
 }
 
 AchivmentScroll::~AchivmentScroll() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 // The list turns no pages: its gestures are only logged.

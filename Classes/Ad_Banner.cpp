@@ -2,8 +2,8 @@
 #include "Ad_Banner.h"
 
 #include "AppSettings.h"
+#include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "ImobileModule.h"
 #include "SpriteFrame.h"
@@ -40,8 +40,7 @@ Ad_Banner::~Ad_Banner() {
 }
 
 void Ad_Banner::fnc_SetLayout() {
-    Application* app = Application::getInstance();
-    if (app == nullptr || app->getCurrentLanguage() != LanguageType::JAPANESE) return;
+    if (!UtilClass::isJapaneseDevice()) return;
     // The banner sends no callbacks the game listens to; it just stays on screen.
     ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
                                       AppSettings::kImobileBannerSpotId);

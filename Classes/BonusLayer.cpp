@@ -8,18 +8,12 @@
 #include "UtilClass.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListener.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,9 +46,6 @@ const int kSoulPriceGold = 1000;
 // A cap above this is not raised again.
 const int kLastRaisableCap = 998;
 
-const char* kJapaneseFont = "fonts/HiraginoKakuGoStdNW3.otf";
-const char* kLatinFont = "fonts/Times New Roman.ttf";
-
 // Where each row's parts sit: y below the visible height, description x.
 struct RowPlace {
     int tag;
@@ -70,16 +61,7 @@ const RowPlace kRows[] = {
     {kTagBtnSoul, 580, 583, 560, 250, 592},
 };
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
-
-void playEffect(const char* path) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
 
 // The unit's values the rows and purchases depend on.
 struct BonusUnit {
@@ -149,21 +131,12 @@ bool BonusLayer::init() {
     fnc_SetLayout();
 
     // Modal: every touch ends here unless the panel's own buttons, drawn above it, take it.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*) { return true; };
-    listener->onTouchEnded = [](Touch*) {};
-    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+    UtilClass::fnc_swallowTouches(this);
     return true;
 }
 
 BonusLayer::~BonusLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void BonusLayer::fnc_SetLayout() {
@@ -182,8 +155,8 @@ void BonusLayer::fnc_ReSetStatus() {
     for (int tag = kTagCaptionBase; tag < kTagCaptionBase + 5; ++tag) removeChildByTag(tag, true);
 
     const BonusUnit unit = readUnit(unitId);
-    const bool japanese = isJapaneseDevice();
-    const char* font = japanese ? kJapaneseFont : kLatinFont;
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
     const float s = japanese ? 20 : 18;
 
     auto label = [this](int tag, int z, const char* labelFont, float size, const Size& box, TextHAlignment align,
@@ -244,9 +217,9 @@ void BonusLayer::fnc_ReSetStatus() {
 }
 
 void BonusLayer::fnc_PushBtn(Ref*, int tag) {
-    playEffect("res/SE/Select.mp3");
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     // While the panel exists the status screen is the one showing.
-    auto* screen = dynamic_cast<StatusScene*>(UtilClass::currentScreenLayer("StatusScene"));
+    auto* screen = dynamic_cast<StatusScene*>(UtilClass::CurrentScreenLayer("StatusScene"));
     if (screen == nullptr) return;
 
     if (tag == kTagBtnClose) {
@@ -261,9 +234,9 @@ void BonusLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void BonusLayer::buy(StatusScene* screen, int tag) {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     auto refuse = [screen](const char* message) {
-        playEffect("res/SE/Cancel.mp3");
+        UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
         screen->fnc_SetKeikoku(message);
     };
     const char* levelShort = japanese ? "Lvが足りません" : "Lv is not enough";
@@ -287,7 +260,7 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
             log("bonus purchase of unit %d not written; souls back to %d", unitId, souls);
             return false;
         }
-        playEffect("res/SE/lvup.mp3");
+        UtilClass::fnc_playEffect("res/SE/lvup.mp3");
         return true;
     };
 

@@ -11,10 +11,7 @@
 #include "Director.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -90,11 +87,7 @@ bool BtnLayer::init() {
 }
 
 BtnLayer::~BtnLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, true);
 }
 
 void BtnLayer::fnc_SetLayout() {
@@ -121,9 +114,9 @@ void BtnLayer::fnc_SetLayout() {
 }
 
 void BtnLayer::fnc_PushBtn(Ref*, int tag) {
-    Node* current = CurrentScreenLayer();
+    Node* current = UtilClass::CurrentScreenLayer();
     const std::string name = current ? current->getName() : "";
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
 
     // Every switch tears this bar down with its screen: nothing of it is touched afterwards.
     switch (tag) {
@@ -135,10 +128,8 @@ void BtnLayer::fnc_PushBtn(Ref*, int tag) {
         case kTagBtnAchivment: {
             const ListScreen list = listScreenFor(tag);
             if (name == list.name) return;
-            // A battle is stopped by its save, so it is saved only when the switch can happen.
-            if (fnc_sceneFactory(list.target) != nullptr) {
-                if (auto* main = dynamic_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) main->fnc_SaveGame();
-            }
+            // Leaving the main screen saves its battle first (the save also stops it).
+            if (auto* main = dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
             ScreenSwitch(current, list.target, true);
             return;
         }

@@ -7,7 +7,7 @@
 #include "Log.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
-#include "TextureCache.h"
+#include "UtilClass.h"
 
 #include <exception>
 #include <vector>
@@ -35,11 +35,7 @@ ColectiomFire* ColectiomFire::create() {
 }
 
 ColectiomFire::~ColectiomFire() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeUnusedTextures();
-    removeAllChildren();
-    TextureCache::getInstance()->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 bool ColectiomFire::init() {

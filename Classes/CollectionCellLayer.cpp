@@ -7,16 +7,12 @@
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,13 +40,6 @@ const int kSoulsPerLevel = 3;
 
 const char* const kLatinFont = "fonts/Times New Roman.ttf";
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
-const char* languageFont(bool japanese) { return japanese ? "fonts/HiraginoKakuGoStdNW3.otf" : kLatinFont; }
-
 std::string description(int id, bool japanese) {
     switch (id) {
         case 1: return japanese ? "30秒間HPを増加する" : "Increase for 30 seconds HP";
@@ -62,7 +51,7 @@ std::string description(int id, bool japanese) {
     }
 }
 
-CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(UtilClass::currentScreenLayer("CollectionScene")); }
+CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(UtilClass::CurrentScreenLayer("CollectionScene")); }
 
 }  // namespace
 
@@ -86,12 +75,7 @@ bool CollectionCellLayer::initWithId(int id, int index) {
 }
 
 CollectionCellLayer::~CollectionCellLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 int CollectionCellLayer::lineY() const { return static_cast<int>(visibleSize.height - m_top - m_pitch * m_index); }
@@ -112,8 +96,8 @@ void CollectionCellLayer::fnc_status_reset() {
     SelectDB::fnc_collection001(c, m_id);
     const float y0 = static_cast<float>(lineY());
 
-    const bool japanese = isJapaneseDevice();
-    const char* font = languageFont(japanese);
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
     const std::string price = std::to_string((std::atoi(c[1].c_str()) + 1) * kSoulsPerLevel) + (japanese ? "魂" : "Soul");
 
     if (Sprite* icon = Sprite::create(c[3])) {
@@ -159,7 +143,7 @@ void CollectionCellLayer::fnc_status_reset() {
 void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
     if (tag == kTagBtnLvUp) {
         // The press sounds the same whatever follows: refusals play no sound of their own.
-        if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+        UtilClass::fnc_playEffect("res/SE/Select.mp3");
         levelUp();
     }
     // Removes the menu of the button being pressed; the engine frees it after this callback.
@@ -168,7 +152,7 @@ void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void CollectionCellLayer::levelUp() {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     user_row user;
     user[5] = "";
     SelectDB::fnc_user001(user);

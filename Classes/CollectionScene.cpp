@@ -15,8 +15,6 @@
 #include "ScrollView.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -64,18 +62,7 @@ bool CollectionScene::init() {
 }
 
 CollectionScene::~CollectionScene() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
-}
-
-void CollectionScene::addBar(Node* bar, int z, int tag) {
-    bar->setIgnoreAnchorPointForPosition(false);
-    bar->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(bar, z, tag);
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void CollectionScene::fnc_SetLayout() {
@@ -90,15 +77,15 @@ void CollectionScene::fnc_SetLayout() {
 }
 
 void CollectionScene::fnc_ResetHeader() {
-    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) addBar(header, 3, kTagHeader);
+    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void CollectionScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) addBar(bar, 3, kTagBtn);
+    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagBtn);
 }
 
 void CollectionScene::fnc_ResetMoney() {
-    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) addBar(money, 3, kTagMoney);
+    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) UtilClass::fnc_addCentred(this, money, 3, kTagMoney);
 }
 
 void CollectionScene::fnc_setScroll() {
@@ -128,13 +115,11 @@ void CollectionScene::fnc_ResetlabrlMoney() {
 }
 
 void CollectionScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = CurrentScreenLayer();
+    Node* screen = UtilClass::CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
     if (toast == nullptr) return;
-    toast->setIgnoreAnchorPointForPosition(false);
-    toast->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    screen->addChild(toast, 10);
+    UtilClass::fnc_addCentred(screen, toast, 10);
 }
 
 void CollectionScene::onKeyReleased(int keyCode) {

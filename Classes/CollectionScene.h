@@ -39,8 +39,5 @@ protected:
     CollectionScene() = default;
 
 private:
-    // Centred on the window with the anchor honoured, as the bars expect.
-    void addBar(engine::Node* bar, int z, int tag);
-
     engine::Size visibleSize;
 };

@@ -2,10 +2,9 @@
 #include "CollectionScrollLayer.h"
 
 #include "CollectionCellLayer.h"
+#include "UtilClass.h"
 
 #include "Director.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -31,10 +30,5 @@ bool CollectionScrollLayer::init() {
 }
 
 CollectionScrollLayer::~CollectionScrollLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }

@@ -4,15 +4,12 @@
 #include "ConfilmLayer.h"
 #include "ExtraGameScene.h"
 #include "MainScene.h"
-#include "ScreenSwitch.h"
+#include "TopScene.h"
 #include "UtilClass.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Clock.h"
 #include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListener.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
@@ -45,23 +42,6 @@ const int kTagBtnRetire = 10;
 
 const char* const kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 const char* const kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";
-
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
-void playEffect(const char* path) { SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f); }
-
-// Empties the caches and the screen, so the next screen starts from a clean slate. The dialog
-// is one of the screen's children: nothing of it may be touched afterwards.
-void fnc_clearScreen(Node* screen) {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Director* director = Director::getInstance();
-    director->getTextureCache()->removeUnusedTextures();
-    if (screen != nullptr) screen->removeAllChildren(true);
-    director->purgeCachedData();
-}
 
 }  // namespace
 
@@ -103,7 +83,7 @@ void ConfigLayer::fnc_SetLayout(int configMode) {
         addChild(caption, 3, kTagSoundCaption);
     }
 
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     int thirdTag = kTagBtnTop;
     std::string thirdText = "TOP";
     float thirdFontSize = 28;
@@ -148,11 +128,7 @@ void ConfigLayer::fnc_SetLayout(int configMode) {
     addChild(caption, 4, kTagCaption);
 
     // Modal: every touch stops here; the dialog's own menus, drawn above it, still come first.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*) { return true; };
-    listener->onTouchEnded = [](Touch*) {};
-    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+    UtilClass::fnc_swallowTouches(this);
 }
 
 void ConfigLayer::fnc_SetSoundMenu(bool soundOn) {
@@ -171,7 +147,7 @@ void ConfigLayer::fnc_SetSoundMenu(bool soundOn) {
 }
 
 void ConfigLayer::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) playEffect(tag == kTagBtnClose ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
+    UtilClass::fnc_playEffect(tag == kTagBtnClose ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
     switch (tag) {
         case kTagBtnDataReset: fnc_PushDataReset(); break;
         case kTagBtnClose: runAction(RemoveSelf::create()); break;
@@ -183,13 +159,11 @@ void ConfigLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void ConfigLayer::fnc_PushDataReset() {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     ConfilmLayer* confirm = ConfilmLayer::create(japanese ? "ゲームデータを初期化します。" : "Initialize the game data .",
                                                  japanese ? "よろしいですか？" : "Is it OK ?", "", "",
                                                  ConfilmMode::DataReset);
-    confirm->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    confirm->setIgnoreAnchorPointForPosition(false);
-    addChild(confirm, 10);
+    UtilClass::fnc_addCentred(this, confirm, 10);
 }
 
 void ConfigLayer::fnc_PushSound() {
@@ -197,7 +171,7 @@ void ConfigLayer::fnc_PushSound() {
     const bool soundOn = UtilClass::fnc_sound_setting() == 0;
     if (soundOn) {
         audio->playBackgroundMusic(mode == ConfigMode::Title ? kTitleMusic : kBattleMusic, true);
-        playEffect("res/SE/Select.mp3");
+        UtilClass::fnc_playEffect("res/SE/Select.mp3");
     } else {
         audio->stopBackgroundMusic();
     }
@@ -209,30 +183,22 @@ void ConfigLayer::fnc_PushSound() {
 }
 
 void ConfigLayer::fnc_PushTop() {
-    SceneFactory top = fnc_sceneFactory(ScreenTarget::TopScene);
-    if (top == nullptr) {
-        diag("SCREEN", "no screen 'TopScene' yet; staying on the current screen");
-        return;
-    }
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
-    if (auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) main->fnc_SaveGame();
+    if (auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
     UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now()));
-    fnc_clearScreen(CurrentScreenLayer());
-    Director::getInstance()->replaceScene(TransitionCrossFade::create(0.2f, top()));
+    // The next screen starts from a clean slate. This dialog is one of the screen's children:
+    // nothing of it is touched afterwards.
+    UtilClass::fnc_purgeCaches(UtilClass::CurrentScreenLayer(), false);
+    Director::getInstance()->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
 }
 
 void ConfigLayer::fnc_PushRetire() {
-    Layer* extra = UtilClass::currentScreenLayer("ExtraGameScene");
+    Layer* extra = UtilClass::CurrentScreenLayer("ExtraGameScene");
     if (extra == nullptr) return;
-    SceneFactory top = fnc_sceneFactory(ScreenTarget::TopScene);
-    if (top == nullptr) {
-        diag("SCREEN", "no screen 'TopScene' yet; staying on the current screen");
-        return;
-    }
     if (auto* battle = dynamic_cast<ExtraGameScene*>(extra)) {
         battle->fnc_stop_game();
         battle->fnc_remove_nativeAd();
     }
-    fnc_clearScreen(extra);
-    Director::getInstance()->pushScene(top());
+    UtilClass::fnc_purgeCaches(extra, false);
+    Director::getInstance()->pushScene(TopScene::createScene());
 }

@@ -1,13 +1,11 @@
 // The confirmation dialog: layout, buttons with their YES actions, and the native ad panel.
 #include "ConfilmLayer.h"
 
-#include "AppSettings.h"
 #include "CreateDB.h"
 #include "DBRows.h"
 #include "ExtraGameScene.h"
 #include "KeikokuLayer.h"
 #include "MainScene.h"
-#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
@@ -15,18 +13,13 @@
 #include "ImobileModule.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListener.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
 #include "SpriteFrame.h"
 #include "Sprite.h"
-#include "Texture.h"
 #include "TextureCache.h"
 
 #include <cstdlib>
@@ -50,11 +43,6 @@ const int kTagMenu = 6;
 
 const char* const kFont = "fonts/HiraginoKakuGoStdNW3.otf";
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 bool hasYesNo(int mode) {
     return mode == ConfilmMode::DataReset || mode == ConfilmMode::StageRestart || mode == ConfilmMode::VideoOfferMain ||
            mode == ConfilmMode::VideoOfferExtra;
@@ -68,12 +56,8 @@ Label* makeLabel(const std::string& text, float size, const Size& box, TextHAlig
 }
 
 // The toast sits centred on its host, above the host's dialogs.
-void showToast(Node* host, const std::string& message, const Size& visible) {
-    if (host == nullptr) return;
-    KeikokuLayer* toast = KeikokuLayer::create(message);
-    toast->setPosition(visible.width / 2, visible.height / 2);
-    toast->setIgnoreAnchorPointForPosition(false);
-    host->addChild(toast, 11);
+void showToast(Node* host, const std::string& message) {
+    if (host != nullptr) UtilClass::fnc_addCentred(host, KeikokuLayer::create(message), 11);
 }
 
 }  // namespace
@@ -84,14 +68,8 @@ ConfilmLayer* ConfilmLayer::create(const std::string& line1, const std::string& 
     if (dialog == nullptr) return nullptr;
     dialog->initWithTexts(line1, line2, line3, line4, mode);
     dialog->autorelease();
-    if (isJapaneseDevice()) {
-        ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
-                                          AppSettings::kImobileNativeSpotId);
-        ImobileModuleNativeAdParams params;
-        params.adCount = 1;
-        params.loadImage = true;
-        dialog->setNativeAdViewId(ImobileModule::getNativeAdData(
-            AppSettings::kImobileNativeSpotId, dialog, &ConfilmLayer::onNativeAdReceiveCompleted, params));
+    if (UtilClass::isJapaneseDevice()) {
+        dialog->setNativeAdViewId(NativeAdPanel::request(dialog, &ConfilmLayer::onNativeAdReceiveCompleted));
     }
     return dialog;
 }
@@ -115,13 +93,6 @@ ConfilmLayer::~ConfilmLayer() {
     textures->removeAllTextures();
     removeAllChildren(true);
     Director::getInstance()->purgeCachedData();
-}
-
-void ConfilmLayer::setAds(ImobileNativeAds* ads) {
-    if (ads == Ads) return;
-    if (ads != nullptr) ads->retain();
-    if (Ads != nullptr) Ads->release();
-    Ads = ads;
 }
 
 void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& line2, const std::string& line3,
@@ -158,7 +129,7 @@ void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& li
 
     if (mode == ConfilmMode::StageRestart) {
         // The cost follows the first line's text, which is longer in English.
-        const bool japanese = isJapaneseDevice();
+        const bool japanese = UtilClass::isJapaneseDevice();
         if (Sprite* soul = Sprite::create("res/Status/Status_bonus_soul.png")) {
             soul->setScale(0.9f);
             soul->setPosition(japanese ? 160 : 300, h - 145);
@@ -197,83 +168,17 @@ void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& li
     addChild(menu, 1, kTagMenu);
 
     // Modal: every touch stops here; the dialog's own menus, drawn above it, still come first.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*) { return true; };
-    listener->onTouchEnded = [](Touch*) {};
-    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, this);
+    UtilClass::fnc_swallowTouches(this);
 }
 
 void ConfilmLayer::fnc_nativeAd() {
-    if (!isJapaneseDevice()) return;
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
-
-    auto adLabel = [](TextHAlignment align) {
-        Label* label = Label::createWithTTF("", kFont, 16, Size(390, 60), align, TextVAlignment::CENTER);
-        label->setAnchorPoint(Vec2(0.5f, 1.f));
-        label->setColor(Color3B::WHITE);
-        label->enableOutline(Color3B::BLACK, 1);
-        return label;
-    };
-    Label* title = adLabel(TextHAlignment::LEFT);
-    title->setPosition(w / 2, h - 2);
-    addChild(title, 4);
-    setTitle(title);
-
-    Label* sponsored = adLabel(TextHAlignment::RIGHT);
-    sponsored->setPosition(w, h - 2);
-    addChild(sponsored, 4);
-    setSponsored(sponsored);
-
-    Sprite* image = Sprite::create();
-    image->setAnchorPoint(Vec2(0.f, 1.f));
-    image->setPosition(2, h - 15);
-    image->setContentSize(Size(w - 4, 100));
-    addChild(image, 3);
-    setImageSprite(image);
-
-    Menu* clickMask = Menu::create();
-    addChild(clickMask);
-    setClickMask(clickMask);
+    if (!UtilClass::isJapaneseDevice()) return;
+    adPanel.build(this, visibleSize, 4, 3);
 }
 
 void ConfilmLayer::onNativeAdReceiveCompleted(ImobileNativeAds* ads) {
-    if (destroying != 0 || ads == nullptr || Title == nullptr) return;
-    ImobileNativeAdObject* ad = ads->getNativeAdObject();
-    Texture* texture = ad != nullptr ? ad->getAdTexture2d() : nullptr;
-    const Size textureSize = texture != nullptr ? texture->getContentSize() : Size();
-    if (textureSize.width <= 0 || textureSize.height <= 0) {
-        diag("NATIVEAD", "native ad without %s; the panel stays empty", ad == nullptr ? "an ad" : "an image");
-        return;
-    }
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
-
-    Title->setString("[PR]" + ad->getAdTitle());
-    Sponsored->setString("sponsored by  " + ad->getAdSponsored());
-
-    ImageSprite->setTexture(texture);
-    ImageSprite->setTextureRect(Rect(0, 0, textureSize.width, textureSize.height));
-    ImageSprite->setScale(400 / textureSize.width, 216 / textureSize.height);
-    ImageSprite->setContentSize(Size(400, 216));
-    ImageSprite->setPosition(w / 2 - 200, h - 530);
-
-    Title->setPosition(w / 2, h - 400);
-    Sponsored->setPosition(w / 2, h - 650);
-
-    // An invisible button a little larger than the image takes the tap on the ad.
-    Sprite* area = Sprite::create();
-    area->setTextureRect(Rect(0, 0, 405, 221));
-    area->setOpacityModifyRGB(true);
-    area->setOpacity(0);
-    MenuItemSprite* click = MenuItemSprite::create(area, area, [ad](Ref*) { ad->onClickNativeAd(); });
-    ClickMask->removeAllChildren(true);
-    ClickMask->addChild(click);
-    ClickMask->setPosition(w / 2, h - 550);
-
-    // Keeps the ad object, which the click button refers to, alive with the dialog.
-    setAds(ads);
+    if (destroying != 0) return;
+    adPanel.fill(ads, visibleSize, visibleSize.height - 530);
 }
 
 void ConfilmLayer::fnc_remove_nativeAd() {
@@ -282,38 +187,33 @@ void ConfilmLayer::fnc_remove_nativeAd() {
 }
 
 void ConfilmLayer::fnc_PushBtn(Ref*, int tag) {
-    const bool soundOn = UtilClass::isSoundOn();
     user_row user;
     for (auto& field : user) field = "0";
     SelectDB::fnc_user001(user);
     const int souls = std::atoi(user[5].c_str());
-    const std::string refusal = isJapaneseDevice() ? "魂が足りません" : "Soul is not enough";
+    const std::string refusal = UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough";
 
-    if (soundOn) {
-        SimpleAudioEngine::getInstance()->playEffect(tag == int_TAG_btn_no ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3",
-                                                     false, 1.0f, 0.0f, 1.0f);
-    }
+    UtilClass::fnc_playEffect(tag == int_TAG_btn_no ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
     if (tag == int_TAG_btn_yes && !fnc_PushYes(souls, refusal)) return;
     if (mode == ConfilmMode::StageRestart) {
-        if (auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) main->fnc_startGame();
+        if (auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_startGame();
     }
     runAction(RemoveSelf::create());
 }
 
 // False when the dialog stays open (the screen it acts on is not showing, or souls are short).
 bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const std::string completion = japanese ? "完了しました" : "Completion";
     switch (mode) {
         case ConfilmMode::DataReset:
             // The toast tells the truth: a failed reset has changed nothing.
-            showToast(CurrentScreenLayer(),
+            showToast(UtilClass::CurrentScreenLayer(),
                       CreateDB::fnc_dbReset() ? completion
-                                              : (japanese ? "初期化できませんでした" : "The game data could not be initialized ."),
-                      visibleSize);
+                                              : (japanese ? "初期化できませんでした" : "The game data could not be initialized ."));
             return true;
         case ConfilmMode::StageRestart: {
-            auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"));
+            auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"));
             if (main == nullptr) return false;
             if (souls < 3) {
                 main->fnc_SetKeikoku(refusal);
@@ -321,17 +221,17 @@ bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
             }
             UpdateDB::fnc_upd_user003(souls - 3);
             main->fnc_stage_reset();
-            showToast(main, completion, visibleSize);
+            showToast(main, completion);
             return true;
         }
         case ConfilmMode::VideoOfferMain: {
-            auto* main = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"));
+            auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"));
             if (main == nullptr) return false;
             main->fnc_ad_douga_saisei();
             return true;
         }
         case ConfilmMode::VideoOfferExtra: {
-            Layer* screen = UtilClass::currentScreenLayer("ExtraGameScene");
+            Layer* screen = UtilClass::CurrentScreenLayer("ExtraGameScene");
             if (screen == nullptr) return false;
             if (auto* extra = dynamic_cast<ExtraGameScene*>(screen)) extra->fnc_ad_douga_saisei();
             return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Layer.h"
+#include "NativeAdPanel.h"
 #include "Types.h"
 
 #include <string>
@@ -45,17 +46,17 @@ public:
 
     int getNativeAdViewId() const { return NativeAdViewId; }
     void setNativeAdViewId(int viewId) { NativeAdViewId = viewId; }
-    engine::Label* getTitle() const { return Title; }
-    void setTitle(engine::Label* label) { Title = label; }
-    engine::Label* getSponsored() const { return Sponsored; }
-    void setSponsored(engine::Label* label) { Sponsored = label; }
-    engine::Sprite* getImageSprite() const { return ImageSprite; }
-    void setImageSprite(engine::Sprite* sprite) { ImageSprite = sprite; }
-    engine::Menu* getClickMask() const { return ClickMask; }
-    void setClickMask(engine::Menu* menu) { ClickMask = menu; }
-    ImobileNativeAds* getAds() const { return Ads; }
+    engine::Label* getTitle() const { return adPanel.Title; }
+    void setTitle(engine::Label* label) { adPanel.Title = label; }
+    engine::Label* getSponsored() const { return adPanel.Sponsored; }
+    void setSponsored(engine::Label* label) { adPanel.Sponsored = label; }
+    engine::Sprite* getImageSprite() const { return adPanel.ImageSprite; }
+    void setImageSprite(engine::Sprite* sprite) { adPanel.ImageSprite = sprite; }
+    engine::Menu* getClickMask() const { return adPanel.ClickMask; }
+    void setClickMask(engine::Menu* menu) { adPanel.ClickMask = menu; }
+    ImobileNativeAds* getAds() const { return adPanel.getAds(); }
     // Retains the new result (null allowed) and releases the old one.
-    void setAds(ImobileNativeAds* ads);
+    void setAds(ImobileNativeAds* ads) { adPanel.setAds(ads); }
 
     void fnc_SetLayout(const std::string& line1, const std::string& line2, const std::string& line3,
                        const std::string& line4, int mode);
@@ -75,11 +76,7 @@ private:
     bool fnc_PushYes(int souls, const std::string& refusal);
 
     int NativeAdViewId = 0;
-    engine::Label* Title = nullptr;
-    engine::Label* Sponsored = nullptr;
-    engine::Sprite* ImageSprite = nullptr;
-    engine::Menu* ClickMask = nullptr;
-    ImobileNativeAds* Ads = nullptr;
+    NativeAdPanel adPanel;  // Title, Sponsored, ImageSprite, ClickMask and the held Ads
     engine::Size visibleSize;
     int mode = 0;
     int destroying = 0;

@@ -13,7 +13,6 @@
 #include "ExtraModeUnit.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
-#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
@@ -22,7 +21,6 @@
 #include "ImobileModule.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Director.h"
 #include "DrawNode.h"
 #include "EventDispatcher.h"
@@ -36,7 +34,6 @@
 #include "Sprite.h"
 #include "SpriteFrame.h"
 #include "TMXTiledMap.h"
-#include "Texture.h"
 #include "TextureCache.h"
 #include "Transition.h"
 
@@ -65,16 +62,7 @@ struct SlotPlace {
 };
 const SlotPlace kSlots[3] = {{80, 245, 4, 0}, {40, 275, 5, 120}, {40, 215, 3, 240}};
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 int prefInt(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).c_str()); }
-
-void playEffect(const char* file) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 // Labels are made empty, coloured, then given their text.
 Label* makeLabel(const std::string& font, float size, const Size& box, TextHAlignment align, const Color3B& color,
@@ -137,22 +125,11 @@ ExtraGameScene::~ExtraGameScene() {
     stopped = true;
     ADFMovieReward::detachDelegate(kVideoAppId);
     destroying = 1;
-    if (isJapaneseDevice()) {
+    if (UtilClass::isJapaneseDevice()) {
         fnc_remove_nativeAd();
         setAds(nullptr);
     }
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
-}
-
-void ExtraGameScene::addCentred(Node* layer, int z, int tag) {
-    layer->setIgnoreAnchorPointForPosition(false);
-    layer->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(layer, z, tag);
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void ExtraGameScene::startBattleMusic() {
@@ -188,7 +165,7 @@ void ExtraGameScene::fnc_SetLayout() {
 
 void ExtraGameScene::fnc_ResetMoney() {
     removeChildByTag(ExtraGameSceneChildTag::money, true);
-    addCentred(MoneyLayer::create(0), 6, ExtraGameSceneChildTag::money);
+    UtilClass::fnc_addCentred(this, MoneyLayer::create(0), 6, ExtraGameSceneChildTag::money);
 }
 
 void ExtraGameScene::fnc_ResetlabrlMoney() {
@@ -196,7 +173,7 @@ void ExtraGameScene::fnc_ResetlabrlMoney() {
 }
 
 void ExtraGameScene::fnc_SetAd() {
-    if (Ad_Banner* banner = Ad_Banner::create()) addCentred(banner, 3, -1);
+    if (Ad_Banner* banner = Ad_Banner::create()) UtilClass::fnc_addCentred(this, banner, 3, -1);
 }
 
 void ExtraGameScene::fnc_set_stage() {
@@ -238,7 +215,7 @@ void ExtraGameScene::fnc_set_monster() {
 
 void ExtraGameScene::fnc_set_status() {
     const float h = visibleSize.height;
-    const std::string nameFont = isJapaneseDevice() ? "fonts/HiraginoKakuGoStdNW3.otf" : kTimesFont;
+    const std::string nameFont = UtilClass::fnc_languageFont();
     const Size box(180, 40);
     const int ids[3] = {unitId1, unitId2, unitId3};
     for (int s = 1; s <= 3; ++s) {
@@ -392,7 +369,7 @@ void ExtraGameScene::fnc_SetDamege(int x, int y, int damage) {
     number->runAction(Sequence::create(
         Spawn::create(MoveBy::create(1.5f, Vec2(40, 50)), FadeOut::create(1.5f), ScaleBy::create(1.5f, 1.5f)),
         RemoveSelf::create()));
-    playEffect("res/SE/atk.mp3");
+    UtilClass::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void ExtraGameScene::stage_chk() {
@@ -462,7 +439,7 @@ void ExtraGameScene::game_over() {
 
     const int bonus = round * 100;
     const int total = damageDealt + bonus - damageTaken;
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const std::string font = japanese ? "fonts/HiraginoKakuGoStdNW8.otf" : kTimesFont;
     const struct {
         std::string text;
@@ -498,13 +475,7 @@ void ExtraGameScene::game_over() {
     addChild(menu, 8, ExtraGameSceneChildTag::resultMenu);
 
     if (japanese) {
-        ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
-                                          AppSettings::kImobileNativeSpotId);
-        ImobileModuleNativeAdParams params;
-        params.adCount = 1;
-        params.loadImage = true;
-        setNativeAdViewId(ImobileModule::getNativeAdData(AppSettings::kImobileNativeSpotId, this,
-                                                         &ExtraGameScene::onNativeAdReceiveCompleted, params));
+        setNativeAdViewId(NativeAdPanel::request(this, &ExtraGameScene::onNativeAdReceiveCompleted));
     }
     fnc_nativeAd();
 
@@ -537,18 +508,18 @@ void ExtraGameScene::onTouchMoved(Touch*) {}
 void ExtraGameScene::onTouchEnded(Touch*) {}
 
 void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
-    playEffect("res/SE/Select.mp3");
-    const bool japanese = isJapaneseDevice();
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    const bool japanese = UtilClass::isJapaneseDevice();
     switch (tag) {
         case ExtraGameSceneButtonTag::offer:
-            addCentred(japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferExtra)
+            UtilClass::fnc_addCentred(this, japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferExtra)
                                 : ConfilmLayer::create("Look at the video ad .", "Get the soul 3 .", "", "",
                                                        ConfilmMode::VideoOfferExtra),
                        10, -1);
             return;
         case ExtraGameSceneButtonTag::config:
             // The battle goes on under the dialog.
-            addCentred(ConfigLayer::create(ConfigMode::Extra), 11, -1);
+            UtilClass::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Extra), 11, -1);
             return;
         case ExtraGameSceneButtonTag::top: {
             fnc_remove_nativeAd();
@@ -557,14 +528,11 @@ void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
             director->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
             // The switch happens at the next frame; this scene is emptied now. The pressed
             // button's menu is released after this callback.
-            SpriteFrameCache::getInstance()->removeSpriteFrames();
-            director->getTextureCache()->removeUnusedTextures();
-            removeAllChildren(true);
-            Title = nullptr;
-            Sponsored = nullptr;
-            ImageSprite = nullptr;
-            ClickMask = nullptr;
-            director->purgeCachedData();
+            UtilClass::fnc_purgeCaches(this, false);
+            setTitle(nullptr);
+            setSponsored(nullptr);
+            setImageSprite(nullptr);
+            setClickMask(nullptr);
             return;
         }
         case ExtraGameSceneButtonTag::ranking:
@@ -576,12 +544,10 @@ void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
 }
 
 void ExtraGameScene::fnc_SetKeikoku(const std::string& text) {
-    Node* screen = CurrentScreenLayer();
+    Node* screen = UtilClass::CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(text);
-    toast->setIgnoreAnchorPointForPosition(false);
-    toast->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    screen->addChild(toast, 12);
+    UtilClass::fnc_addCentred(screen, toast, 12);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -654,92 +620,21 @@ void ExtraGameScene::fnc_ad_douga_finish() {
     const bool pending = UtilClass::fnc_get_pref(0, "pref_shokai_douga_flg") == "2";
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
-    if (pending) fnc_SetKeikoku(isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
+    if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
 }
 
 // --- native ad ------------------------------------------------------------------------------
 
-void ExtraGameScene::setAds(ImobileNativeAds* ads) {
-    if (ads == Ads) return;
-    if (ads != nullptr) ads->retain();
-    if (Ads != nullptr) Ads->release();
-    Ads = ads;
-}
-
 void ExtraGameScene::fnc_remove_nativeAd() {
-    if (isJapaneseDevice()) ImobileModule::removeNativeAdCallback(getNativeAdViewId());
+    if (UtilClass::isJapaneseDevice()) ImobileModule::removeNativeAdCallback(getNativeAdViewId());
 }
 
 void ExtraGameScene::fnc_nativeAd() {
-    if (!isJapaneseDevice()) return;
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const float w = visible.width;
-    const float h = visible.height;
-
-    auto adLabel = [](TextHAlignment align) {
-        Label* label = Label::createWithTTF("", "fonts/HiraginoKakuGoStdNW3.otf", 16, Size(390, 60), align,
-                                            TextVAlignment::CENTER);
-        label->setAnchorPoint(Vec2(0.5f, 1.f));
-        label->setColor(Color3B::WHITE);
-        label->enableOutline(Color3B::BLACK, 1);
-        return label;
-    };
-    Label* title = adLabel(TextHAlignment::LEFT);
-    title->setPosition(w / 2, h - 2);
-    addChild(title, 7);
-    setTitle(title);
-
-    Label* sponsored = adLabel(TextHAlignment::RIGHT);
-    sponsored->setPosition(w, h - 2);
-    addChild(sponsored, 7);
-    setSponsored(sponsored);
-
-    Sprite* image = Sprite::create();
-    image->setAnchorPoint(Vec2(0.f, 1.f));
-    image->setPosition(2, h - 15);
-    image->setContentSize(Size(w - 4, 100));
-    addChild(image, 7);
-    setImageSprite(image);
-
-    Menu* clickMask = Menu::create();
-    addChild(clickMask);
-    setClickMask(clickMask);
+    if (!UtilClass::isJapaneseDevice()) return;
+    adPanel.build(this, Director::getInstance()->getVisibleSize(), 7, 7);
 }
 
 void ExtraGameScene::onNativeAdReceiveCompleted(ImobileNativeAds* ads) {
-    if (destroying != 0 || ads == nullptr || Title == nullptr) return;
-    ImobileNativeAdObject* ad = ads->getNativeAdObject();
-    Texture* texture = ad != nullptr ? ad->getAdTexture2d() : nullptr;
-    const Size textureSize = texture != nullptr ? texture->getContentSize() : Size();
-    if (textureSize.width <= 0 || textureSize.height <= 0) {
-        diag("NATIVEAD", "native ad without %s; the panel stays empty", ad == nullptr ? "an ad" : "an image");
-        return;
-    }
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
-
-    Title->setString("[PR]" + ad->getAdTitle());
-    Sponsored->setString("sponsored by  " + ad->getAdSponsored());
-
-    ImageSprite->setTexture(texture);
-    ImageSprite->setTextureRect(Rect(0, 0, textureSize.width, textureSize.height));
-    ImageSprite->setScale(400 / textureSize.width, 216 / textureSize.height);
-    ImageSprite->setContentSize(Size(400, 216));
-    ImageSprite->setPosition(w / 2 - 200, h - 450);
-
-    Title->setPosition(w / 2, h - 320);
-    Sponsored->setPosition(w / 2, h - 570);
-
-    // An invisible button a little larger than the image takes the tap on the ad.
-    Sprite* area = Sprite::create();
-    area->setTextureRect(Rect(0, 0, 405, 221));
-    area->setOpacityModifyRGB(true);
-    area->setOpacity(0);
-    MenuItemSprite* click = MenuItemSprite::create(area, area, [ad](Ref*) { ad->onClickNativeAd(); });
-    ClickMask->removeAllChildren(true);
-    ClickMask->addChild(click);
-    ClickMask->setPosition(w / 2, h - 470);
-
-    // Keeps the ad object, which the click button refers to, alive with the layer.
-    setAds(ads);
+    if (destroying != 0) return;
+    adPanel.fill(ads, visibleSize, visibleSize.height - 450);
 }

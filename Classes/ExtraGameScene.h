@@ -5,6 +5,7 @@
 
 #include "ADFMovieReward.h"
 #include "Layer.h"
+#include "NativeAdPanel.h"
 #include "Types.h"
 
 #include <string>
@@ -83,17 +84,17 @@ public:
     // --- the native ad of the result -------------------------------------------------------
     virtual int getNativeAdViewId() const { return NativeAdViewId; }
     virtual void setNativeAdViewId(int viewId) { NativeAdViewId = viewId; }
-    virtual engine::Label* getTitle() const { return Title; }
-    virtual void setTitle(engine::Label* label) { Title = label; }
-    virtual engine::Label* getSponsored() const { return Sponsored; }
-    virtual void setSponsored(engine::Label* label) { Sponsored = label; }
-    virtual engine::Sprite* getImageSprite() const { return ImageSprite; }
-    virtual void setImageSprite(engine::Sprite* sprite) { ImageSprite = sprite; }
-    virtual engine::Menu* getClickMask() const { return ClickMask; }
-    virtual void setClickMask(engine::Menu* menu) { ClickMask = menu; }
-    virtual ImobileNativeAds* getAds() const { return Ads; }
+    virtual engine::Label* getTitle() const { return adPanel.Title; }
+    virtual void setTitle(engine::Label* label) { adPanel.Title = label; }
+    virtual engine::Label* getSponsored() const { return adPanel.Sponsored; }
+    virtual void setSponsored(engine::Label* label) { adPanel.Sponsored = label; }
+    virtual engine::Sprite* getImageSprite() const { return adPanel.ImageSprite; }
+    virtual void setImageSprite(engine::Sprite* sprite) { adPanel.ImageSprite = sprite; }
+    virtual engine::Menu* getClickMask() const { return adPanel.ClickMask; }
+    virtual void setClickMask(engine::Menu* menu) { adPanel.ClickMask = menu; }
+    virtual ImobileNativeAds* getAds() const { return adPanel.getAds(); }
     // Retains the new result (null allowed) and releases the old one.
-    virtual void setAds(ImobileNativeAds* ads);
+    virtual void setAds(ImobileNativeAds* ads) { adPanel.setAds(ads); }
 
     // --- called by the settings, the confirmation dialog and the lifecycle -------------------
     // Retire: the battle never resolves a contact or ends again.
@@ -147,17 +148,11 @@ protected:
     ExtraGameScene() = default;
 
 private:
-    // Centred on the visible area with the anchor honoured, as every child layer is.
-    void addCentred(engine::Node* layer, int z, int tag);
     void fnc_SetHpBar();
     void startBattleMusic();
 
     int NativeAdViewId = 0;
-    engine::Label* Title = nullptr;
-    engine::Label* Sponsored = nullptr;
-    engine::Sprite* ImageSprite = nullptr;
-    engine::Menu* ClickMask = nullptr;
-    ImobileNativeAds* Ads = nullptr;
+    NativeAdPanel adPanel;  // Title, Sponsored, ImageSprite, ClickMask and the held Ads
     engine::Size visibleSize;
     engine::Node* stageMap = nullptr;  // a child; null when the map file is missing
     int mode = 0;

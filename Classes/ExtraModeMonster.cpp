@@ -5,8 +5,7 @@
 #include "Director.h"
 #include "Log.h"
 #include "SelectDB.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
+#include "UtilClass.h"
 
 #include <exception>
 
@@ -30,10 +29,7 @@ ExtraModeMonster* ExtraModeMonster::create(int mode, int round) {
 
 ExtraModeMonster::~ExtraModeMonster() {
     removeAllChildren(true);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeUnusedTextures();
-    TextureCache::getInstance()->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, true);
 }
 
 bool ExtraModeMonster::init(int mode, int round) {

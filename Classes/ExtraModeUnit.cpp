@@ -3,12 +3,11 @@
 
 #include "Action.h"
 #include "Animation.h"
-#include "Application.h"
 #include "Director.h"
 #include "Log.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
-#include "TextureCache.h"
+#include "UtilClass.h"
 
 #include <cmath>
 #include <exception>
@@ -18,10 +17,8 @@ using namespace engine;
 
 namespace {
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
+// A field with no number in it throws, so that create() refuses the unit.
+int strictInt(const std::string& text) { return std::stoi(text); }
 
 }  // namespace
 
@@ -42,10 +39,7 @@ ExtraModeUnit* ExtraModeUnit::create(int unitId, int x, int y) {
 }
 
 ExtraModeUnit::~ExtraModeUnit() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeUnusedTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, false);
 }
 
 bool ExtraModeUnit::init(int id, int x, int y) {
@@ -62,21 +56,16 @@ bool ExtraModeUnit::init(int id, int x, int y) {
     SelectDB::fnc_achivment004(bonus);
     sheetName = unit[3];
 
-    // Effective stats: stored value + 10 per bought bonus + 3 x (reincarnations + all bonuses)
-    // + the unlocked achievements' sum.
-    const int hpSoul = std::stoi(unit[19]);
-    const int atkSoul = std::stoi(unit[20]);
-    const int defSoul = std::stoi(unit[21]);
-    const int shared = 3 * (std::stoi(unit[7]) / 10 - 1 + hpSoul + atkSoul + defSoul);
+    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus, &strictInt);
     m_id = id;
     m_lv = std::stoi(unit[6]);
-    m_maxhp = std::stoi(unit[9]) + 10 * hpSoul + shared + std::stoi(bonus[0]);
+    m_maxhp = stats.hp;
     m_hp = m_maxhp;
-    m_atk = std::stoi(unit[10]) + 10 * atkSoul + shared + std::stoi(bonus[1]);
-    m_def = std::stoi(unit[11]) + 10 * defSoul + shared + std::stoi(bonus[2]);
+    m_atk = stats.atk;
+    m_def = stats.def;
     m_wait = std::stof(unit[16]);
     m_spd = std::stof(unit[18]);
-    m_name = isJapaneseDevice() ? unit[1] : unit[2];
+    m_name = UtilClass::isJapaneseDevice() ? unit[1] : unit[2];
 
     m_state = ExtraModeUnitState::idle;
     m_radius = 22.4f;
@@ -93,12 +82,8 @@ bool ExtraModeUnit::init(int id, int x, int y) {
 
 bool ExtraModeUnit::createcharcter() {
     const std::string file = "res/actor/" + sheetName;
-    std::vector<SpriteFrame*> frames;
-    for (int k = 0; k < 12; ++k) {
-        SpriteFrame* frame = SpriteFrame::create(file, Rect(32.f * (k % 3), 32.f * (k / 3), 32.f, 32.f));
-        if (!frame) return false;
-        frames.push_back(frame);
-    }
+    const std::vector<SpriteFrame*> frames = UtilClass::fnc_walkFrames(file);
+    if (frames.empty()) return false;
     // Row 3 of the sheet is not played.
     const char* suffixes[3] = {"FF", "LL", "RR"};
     AnimationCache* cache = AnimationCache::getInstance();

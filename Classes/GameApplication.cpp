@@ -54,7 +54,7 @@ int readPref(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key)
 
 void storeLeaveTime() { UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now())); }
 
-MainScene* mainScreen() { return dynamic_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
 
 // Child 1 of the running scene, whatever its name; null when none shows (also in a transition).
 Node* anyScreenLayer() {
@@ -72,7 +72,7 @@ bool finishVideoReward(int flag) {
         return true;
     }
     if (flag == static_cast<int>(VideoRewardFlag::extra)) {
-        auto* screen = dynamic_cast<ExtraGameScene*>(UtilClass::currentScreenLayer("ExtraGameScene"));
+        auto* screen = dynamic_cast<ExtraGameScene*>(UtilClass::CurrentScreenLayer("ExtraGameScene"));
         if (!screen) return false;
         screen->fnc_ad_douga_finish();
         return true;
@@ -147,7 +147,7 @@ void GameApplication::applicationWillEnterForeground() {
         UtilClass::fnc_timechk();
         for (const MoneyRefresh& row : kMoneyRefreshes) {
             if (name != row.screenName) continue;
-            if (Layer* layer = UtilClass::currentScreenLayer(name)) row.refresh(layer);
+            if (Layer* layer = UtilClass::CurrentScreenLayer(name)) row.refresh(layer);
             break;
         }
     }

@@ -3,7 +3,6 @@
 #include "GameLayer.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "ColectiomFire.h"
 #include "Director.h"
 #include "DrawNode.h"
@@ -15,7 +14,6 @@
 #include "Log.h"
 #include "MainScene.h"
 #include "SelectDB.h"
-#include "SimpleAudioEngine.h"
 #include "SpriteFrame.h"
 #include "TMXTiledMap.h"
 #include "TextureCache.h"
@@ -34,12 +32,7 @@ const int kSoulCap = 9999;
 const int kLaneYOff[3] = {275, 245, 225};
 const int kLaneZ[3] = {5, 4, 3};
 
-MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene")); }
-
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
+MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
 
 void applyCollection(GameUnitPlayer* unit, int kind, int on) {
     switch (kind) {
@@ -85,10 +78,7 @@ GameLayer* GameLayer::create() {
 
 GameLayer::~GameLayer() {
     removeChildByTag(GameLayerChildTag::stageMap);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeUnusedTextures();
-    TextureCache::getInstance()->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, true);
 }
 
 bool GameLayer::init() {
@@ -306,7 +296,7 @@ void GameLayer::fnc_SetDamege(int toUnit, int toMonster, int x, int y) {
     }
     if (toUnit != 0) addDamageLabel(this, toUnit, Color3B(255, 0, 0), -40.f, x, y, GameLayerChildTag::unitDamage);
     addDamageLabel(this, toMonster, Color3B(0, 0, 0), 40.f, x, y, GameLayerChildTag::monsterDamage);
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/atk.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void GameLayer::applyCollectionToUnits(int kind, int on) {
@@ -344,7 +334,7 @@ void GameLayer::fnc_SetCollectionChk(float dt) {
 void GameLayer::fnc_StageClear() {
     fnc_unset_update();
 
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     number_row last;
     last[0] = std::string("0");
     SelectDB::fnc_stage002(last);

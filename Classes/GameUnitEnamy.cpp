@@ -6,8 +6,6 @@
 #include "Log.h"
 #include "MainScene.h"
 #include "SelectDB.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 #include "UtilClass.h"
 
 #include <exception>
@@ -31,11 +29,7 @@ GameUnitEnamy* GameUnitEnamy::create(const std::string& monsterId) {
 }
 
 GameUnitEnamy::~GameUnitEnamy() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeUnusedTextures();
-    removeAllChildren();
-    TextureCache::getInstance()->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 bool GameUnitEnamy::init(const std::string& monsterId) {
@@ -101,7 +95,7 @@ void GameUnitEnamy::getActionDead() {
     // A shake in progress stops where it is, tint included.
     stopAllActions();
     UtilClass::fnc_gold(m_money, 1);
-    if (auto* screen = static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) {
+    if (auto* screen = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) {
         screen->fnc_ResetMoney();
     }
     runAction(Sequence::create(FadeOut::create(0.4f), RemoveSelf::create()));

@@ -7,13 +7,20 @@
 #include "Log.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
-#include "TextureCache.h"
+#include "UtilClass.h"
 
 #include <cmath>
 #include <exception>
 #include <vector>
 
 using namespace engine;
+
+namespace {
+
+// A field with no number in it throws, so that create() refuses the unit.
+int strictInt(const std::string& text) { return std::stoi(text); }
+
+}  // namespace
 
 GameUnitPlayer* GameUnitPlayer::create(int unitId, int x, int y) {
     auto* unit = new GameUnitPlayer();
@@ -32,10 +39,7 @@ GameUnitPlayer* GameUnitPlayer::create(int unitId, int x, int y) {
 }
 
 GameUnitPlayer::~GameUnitPlayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeUnusedTextures();
-    removeAllChildren();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, false);
 }
 
 bool GameUnitPlayer::init(int unitId, int x, int y) {
@@ -49,21 +53,15 @@ bool GameUnitPlayer::init(int unitId, int x, int y) {
     achivment_bonus_row bonus;
     SelectDB::fnc_achivment004(bonus);
 
-    // Effective stats: stored value + 10 per bought bonus + 3 x (reincarnations + all bonuses)
-    // + the unlocked achievements' sum.
-    const int hpSoul = std::stoi(unit[19]);
-    const int atkSoul = std::stoi(unit[20]);
-    const int defSoul = std::stoi(unit[21]);
-    const int rebirths = std::stoi(unit[7]) / 10 - 1;
-    const int shared = 3 * (rebirths + hpSoul + atkSoul + defSoul);
+    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus, &strictInt);
 
     m_unitId = unitId;
     m_id = unitId;
     m_lv = std::stoi(unit[6]);
-    m_maxhp = std::stoi(unit[9]) + 10 * hpSoul + shared + std::stoi(bonus[0]);
+    m_maxhp = stats.hp;
     m_hp = m_maxhp;
-    m_atk = std::stoi(unit[10]) + 10 * atkSoul + shared + std::stoi(bonus[1]);
-    m_def = std::stoi(unit[11]) + 10 * defSoul + shared + std::stoi(bonus[2]);
+    m_atk = stats.atk;
+    m_def = stats.def;
     m_wait = std::stof(unit[16]);
     m_spd = std::stof(unit[18]);
     m_moveFactor = m_spd;
@@ -82,14 +80,8 @@ bool GameUnitPlayer::init(int unitId, int x, int y) {
 
 bool GameUnitPlayer::createcharcter() {
     const std::string file = "res/actor/" + m_sheetName;
-    std::vector<SpriteFrame*> frames;
-    for (int k = 0; k < 12; ++k) {
-        const int column = k % 3;
-        const int row = k / 3;
-        SpriteFrame* frame = SpriteFrame::create(file, Rect(32.f * column, 32.f * row, 32.f, 32.f));
-        if (!frame) return false;
-        frames.push_back(frame);
-    }
+    const std::vector<SpriteFrame*> frames = UtilClass::fnc_walkFrames(file);
+    if (frames.empty()) return false;
     AnimationCache* cache = AnimationCache::getInstance();
     cache->addAnimation(Animation::createWithSpriteFrames({frames[0], frames[1], frames[2]}, 0.2f), m_sheetName + "FF");
     cache->addAnimation(Animation::createWithSpriteFrames({frames[6], frames[7], frames[8]}, 0.2f), m_sheetName + "RR");

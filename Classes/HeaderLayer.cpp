@@ -8,10 +8,7 @@
 #include "Label.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 
 #include <iterator>
 #include <new>
@@ -62,11 +59,7 @@ bool HeaderLayer::initWithType(int type) {
 }
 
 HeaderLayer::~HeaderLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, true);
 }
 
 void HeaderLayer::fnc_SetLayout(int type) {
@@ -99,8 +92,8 @@ void HeaderLayer::fnc_SetLayout(int type) {
 }
 
 void HeaderLayer::fnc_PushBtn(Ref*, int tag) {
-    Node* current = CurrentScreenLayer();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    Node* current = UtilClass::CurrentScreenLayer();
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     if (tag != kTagBtnBack) return;
     // A type without a back target only sounds.
     const std::optional<HeaderKind> kind = headerKind(HeaderType);

@@ -5,7 +5,6 @@
 #include "TopScene.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Menu.h"
@@ -38,11 +37,6 @@ const char* kPage2 = "res/help/help2.png";
 const char* kCaptionFont = "fonts/HiraginoKakuGoStdNW8.otf";
 const char* kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 }  // namespace
 
 HelpScene* HelpScene::create() {
@@ -73,16 +67,11 @@ bool HelpScene::init() {
 }
 
 HelpScene::~HelpScene() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void HelpScene::fnc_SetLayout() {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const float h = visibleSize.height;
     showPage(kPage1);
 
@@ -139,7 +128,7 @@ void HelpScene::showPage(const char* image) {
 }
 
 void HelpScene::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     switch (tag) {
         case kTagBtnPage1: showPage(kPage1); return;
         case kTagBtnPage2: showPage(kPage2); return;
@@ -150,9 +139,7 @@ void HelpScene::fnc_PushBtn(Ref*, int tag) {
 
 void HelpScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        banner->setIgnoreAnchorPointForPosition(false);
-        banner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(banner, 3);
+        UtilClass::fnc_addCentred(this, banner, 3);
     }
 }
 

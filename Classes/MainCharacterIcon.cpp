@@ -15,8 +15,6 @@
 #include "Scene.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 #include "Transition.h"
 
 #include <new>
@@ -58,11 +56,7 @@ bool MainCharacterIcon::initWithUnit(int id, int slotIndex) {
 
 MainCharacterIcon::~MainCharacterIcon() {
     removeAllChildren(true);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, true);
 }
 
 void MainCharacterIcon::fnc_SetLayout() {
@@ -100,7 +94,7 @@ void MainCharacterIcon::fnc_SetLayout() {
 }
 
 void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     if (tag != kTagBtn) return;
     // The lock is read again: the strip may be older than the unit row.
     unit_row unit;
@@ -112,6 +106,6 @@ void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
     Director* director = Director::getInstance();
     Scene* running = director->getRunningScene();
     if (running == nullptr || running->getChildrenCount() <= 1) return;
-    if (auto* main = dynamic_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene"))) main->fnc_SaveGame();
+    if (auto* main = dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
     director->replaceScene(TransitionCrossFade::create(0.7f, StatusScene::createScene()));
 }

@@ -3,8 +3,7 @@
 
 #include "Director.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
+#include "UtilClass.h"
 
 #include <new>
 
@@ -29,11 +28,7 @@ bool MainCharacterLayer::init() {
 
 MainCharacterLayer::~MainCharacterLayer() {
     removeAllChildren(true);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, true);
 }
 
 void MainCharacterLayer::fnc_SetLayout() {

@@ -7,15 +7,11 @@
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -52,18 +48,13 @@ const Kind kKinds[4] = {
     {"res/Util/icon_spdup.png", "res/Util/icon_spdup_on.png", 405, 375, 425, 410},
 };
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 Label* barLabel(float size) {
     Label* label = Label::createWithTTF("", kFont, size, Size(80, 20), TextHAlignment::LEFT, TextVAlignment::CENTER);
     label->setColor(Color3B::BLACK);
     return label;
 }
 
-MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::currentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
 
 }  // namespace
 
@@ -86,9 +77,7 @@ bool MainCollectionLayer::init() {
 
 MainCollectionLayer::~MainCollectionLayer() {
     removeAllChildren(true);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Director::getInstance()->getTextureCache()->removeUnusedTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(nullptr, false);
 }
 
 void MainCollectionLayer::fnc_SetLayout() {
@@ -159,7 +148,7 @@ void MainCollectionLayer::fnc_SetCollectionLbl(int kind, float seconds, int acti
 }
 
 void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     const int kind = tag - kTagBtnBase;
     if (kind < 1 || kind > 4) return;
 
@@ -178,7 +167,7 @@ void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
     if (screen == nullptr) return;
     const int cost = std::atoi(row[2].c_str());
     if (souls < cost) {
-        screen->fnc_SetKeikoku(isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
+        screen->fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
     } else if (UpdateDB::fnc_upd_user003(souls - cost)) {
         screen->fnc_Game_setCollection(kind);
     }

@@ -13,14 +13,12 @@
 #include "MainCharacterLayer.h"
 #include "MainCollectionLayer.h"
 #include "MoneyLayer.h"
-#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Clock.h"
 #include "Director.h"
 #include "Log.h"
@@ -70,11 +68,6 @@ const int kVideoSouls = 3;
 const char* kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";
 const char* kVideoAppId = AppSettings::kVideoAppId;
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 int prefInt(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).c_str()); }
 
 }  // namespace
@@ -110,18 +103,7 @@ bool MainScene::init() {
 
 MainScene::~MainScene() {
     ADFMovieReward::detachDelegate(kVideoAppId);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
-}
-
-void MainScene::addLayer(Node* layer, int z, int tag) {
-    layer->setIgnoreAnchorPointForPosition(false);
-    layer->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(layer, z, tag);
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void MainScene::startBattleMusic() {
@@ -166,16 +148,16 @@ void MainScene::fnc_SetLayout() {
 }
 
 void MainScene::fnc_ResetStage() {
-    if (GameLayer* battle = GameLayer::create()) addLayer(battle, 1, kTagBattle);
+    if (GameLayer* battle = GameLayer::create()) UtilClass::fnc_addCentred(this, battle, 1, kTagBattle);
 }
 
 void MainScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) addLayer(bar, 1, kTagBtnLayer);
+    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 1, kTagBtnLayer);
 }
 
 void MainScene::fnc_ResetMoney() {
     removeChildByTag(kTagMoney, true);
-    addLayer(MoneyLayer::create(0), 2, kTagMoney);
+    UtilClass::fnc_addCentred(this, MoneyLayer::create(0), 2, kTagMoney);
 }
 
 void MainScene::fnc_ResetlabrlMoney() {
@@ -184,14 +166,12 @@ void MainScene::fnc_ResetlabrlMoney() {
 
 void MainScene::fnc_ResetCollection() {
     removeChildByTag(kTagCollection, true);
-    if (MainCollectionLayer* bar = MainCollectionLayer::create()) addLayer(bar, 3, kTagCollection);
+    if (MainCollectionLayer* bar = MainCollectionLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagCollection);
 }
 
 void MainScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        banner->setIgnoreAnchorPointForPosition(false);
-        banner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(banner, 3);
+        UtilClass::fnc_addCentred(this, banner, 3);
     }
 }
 
@@ -202,7 +182,7 @@ void MainScene::fnc_ResetUnit() {
     removeChildByTag(kTagArrowMenu, true);
     for (int j = 0; j < 5; ++j) removeChildByTag(kTagSlotBase + 1 + j, true);
 
-    if (MainCharacterLayer* strip = MainCharacterLayer::create()) addLayer(strip, 3, kTagStrip);
+    if (MainCharacterLayer* strip = MainCharacterLayer::create()) UtilClass::fnc_addCentred(this, strip, 3, kTagStrip);
 
     unit_list_row rows[32];
     SelectDB::fnc_unit002(rows, 32);
@@ -211,7 +191,7 @@ void MainScene::fnc_ResetUnit() {
         const int row = page * 5 + j;
         if (row > kLastUnitRow) break;
         if (MainCharacterIcon* slot = MainCharacterIcon::create(std::atoi(rows[row][0].c_str()), j)) {
-            addLayer(slot, 4, kTagSlotBase + 1 + j);
+            UtilClass::fnc_addCentred(this, slot, 4, kTagSlotBase + 1 + j);
         }
     }
 
@@ -260,12 +240,12 @@ void MainScene::fnc_pageLeft() {
 // --- buttons and back key -----------------------------------------------------------------
 
 void MainScene::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
-    const bool japanese = isJapaneseDevice();
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    const bool japanese = UtilClass::isJapaneseDevice();
     switch (tag) {
         case kTagBtnConfig:
             // The battle runs on behind the settings.
-            addLayer(ConfigLayer::create(ConfigMode::Main), 10, -1);
+            UtilClass::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Main), 10, -1);
             return;
         case kTagBtnPageRight: fnc_pageRight(); return;
         case kTagBtnPageLeft: fnc_pageLeft(); return;
@@ -276,7 +256,7 @@ void MainScene::fnc_PushBtn(Ref*, int tag) {
                 japanese ? ConfilmLayer::create("消費魂 :", "Stage1から再スタートしますか？", "", "", ConfilmMode::StageRestart)
                          : ConfilmLayer::create("Consumption soul :", "Are you sure you want to", "re-start from Stage1 ? ",
                                                 "", ConfilmMode::StageRestart);
-            addLayer(dialog, 10, -1);
+            UtilClass::fnc_addCentred(this, dialog, 10, -1);
             return;
         }
         case kTagBtnOffer: {
@@ -284,7 +264,7 @@ void MainScene::fnc_PushBtn(Ref*, int tag) {
                 japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferMain)
                          : ConfilmLayer::create("Look at the video ad .", "Get the soul 3 .", "", "",
                                                 ConfilmMode::VideoOfferMain);
-            addLayer(dialog, 10, -1);
+            UtilClass::fnc_addCentred(this, dialog, 10, -1);
             return;
         }
         default:
@@ -375,16 +355,14 @@ void MainScene::removeNotice() {
 void MainScene::fnc_kakunin(const std::string& text1, const std::string& text2, const std::string& text3,
                             const std::string& text4) {
     removeNotice();
-    addLayer(ConfilmLayer::create(text1, text2, text3, text4, ConfilmMode::Info), 15, kTagNotice);
+    UtilClass::fnc_addCentred(this, ConfilmLayer::create(text1, text2, text3, text4, ConfilmMode::Info), 15, kTagNotice);
 }
 
 void MainScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = CurrentScreenLayer();
+    Node* screen = UtilClass::CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
-    toast->setIgnoreAnchorPointForPosition(false);
-    toast->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    screen->addChild(toast, 12);
+    UtilClass::fnc_addCentred(screen, toast, 12);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -453,6 +431,6 @@ void MainScene::fnc_ad_douga_finish() {
     const bool pending = UtilClass::fnc_get_pref(0, "pref_shokai_douga_flg") == "1";
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(kTagOfferMenu, true);
-    if (pending) fnc_SetKeikoku(isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
+    if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
     if (auto* battle = dynamic_cast<GameLayer*>(getChildByTag(kTagBattle))) battle->fnc_set_update();
 }

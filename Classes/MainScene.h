@@ -83,8 +83,6 @@ protected:
     MainScene() = default;
 
 private:
-    // Centred on the window with the anchor honoured, as every child layer is.
-    void addLayer(engine::Node* layer, int z, int tag);
     void removeNotice();
     void startBattleMusic();
 

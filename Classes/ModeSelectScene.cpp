@@ -5,11 +5,10 @@
 #include "DBRows.h"
 #include "HeaderLayer.h"
 #include "ModeUnitSelect.h"
+#include "ScreenSwitch.h"
 #include "SelectDB.h"
-#include "TopScene.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Menu.h"
@@ -42,15 +41,6 @@ const int kTagPrompt = 9;
 const int kHeaderTypeCourse = 4;
 const char* kMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
-const char* languageFont() {
-    return isJapaneseDevice() ? "fonts/HiraginoKakuGoStdNW3.otf" : "fonts/Times New Roman.ttf";
-}
-
 }  // namespace
 
 ModeSelectScene* ModeSelectScene::create() {
@@ -82,17 +72,12 @@ bool ModeSelectScene::init() {
 }
 
 ModeSelectScene::~ModeSelectScene() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void ModeSelectScene::fnc_SetLayout() {
-    const bool japanese = isJapaneseDevice();
-    const char* font = languageFont();
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
@@ -147,7 +132,7 @@ void ModeSelectScene::fnc_SetLayout() {
 }
 
 void ModeSelectScene::fnc_btnlbl(int course) {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const float h = visibleSize.height;
     extramode_row row;
     SelectDB::fnc_extramode001(row, course);
@@ -166,7 +151,7 @@ void ModeSelectScene::fnc_btnlbl(int course) {
     };
     for (const CourseLabel& entry : labels) {
         Label* label =
-            Label::createWithTTF("", languageFont(), 18, entry.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
+            Label::createWithTTF("", UtilClass::fnc_languageFont(), 18, entry.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
         label->setColor(Color3B(0, 0, 0));
         label->setString(entry.text);
         label->setPosition(entry.position);
@@ -181,7 +166,7 @@ void ModeSelectScene::fnc_PushBtn(Ref*, int tag) {
     if (tag == int_tag_btn_extra3) course = 3;
     if (course == 0) return;
 
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     UtilClass::fnc_set_pref(0, "pref_extra_mode", std::to_string(course));
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -197,28 +182,15 @@ void ModeSelectScene::fnc_PushBtn(Ref*, int tag) {
 
 void ModeSelectScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        banner->setIgnoreAnchorPointForPosition(false);
-        banner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(banner, 3);
+        UtilClass::fnc_addCentred(this, banner, 3);
     }
 }
 
 void ModeSelectScene::fnc_ResetHeader() {
     HeaderLayer* header = HeaderLayer::create(kHeaderTypeCourse);
-    header->setIgnoreAnchorPointForPosition(false);
-    header->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(header, 3, kTagHeader);
+    UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void ModeSelectScene::onKeyReleased(int keyCode) {
-    if (keyCode != KEY_BACK) return;
-    // From a copy: each removal changes the child list.
-    const std::vector<Node*> children = getChildren();
-    for (Node* child : children) removeChild(child, true);
-    removeFromParent(true);
-    Director* director = Director::getInstance();
-    director->getTextureCache()->removeAllTextures();
-    director->purgeCachedData();
-    director->popScene();
-    director->pushScene(TopScene::createScene());
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::TopScene, false);
 }

@@ -7,15 +7,11 @@
 #include "UnitIcon.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 #include <string>
@@ -55,10 +51,7 @@ bool ModeUnitLayer::initWithUnit(int id, int col, int rowIndex, int state, int t
 }
 
 ModeUnitLayer::~ModeUnitLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Director::getInstance()->getTextureCache()->removeUnusedTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, false);
 }
 
 void ModeUnitLayer::fnc_SetLayout(int state) {
@@ -71,10 +64,9 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
 
-    Application* app = Application::getInstance();
-    const bool japanese = app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+    const bool japanese = UtilClass::isJapaneseDevice();
     std::string caption = japanese ? "出撃" : "Battle";
-    const char* captionFont = japanese ? "fonts/HiraginoKakuGoStdNW3.otf" : "fonts/Times New Roman.ttf";
+    const char* captionFont = UtilClass::fnc_languageFont();
 
     if (unit[13] == "1") {
         if (Sprite* lock = Sprite::create("res/Extra/Extra_unit_select_btn_lock.png")) {
@@ -121,9 +113,9 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
 }
 
 void ModeUnitLayer::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     if (tag != int_tag_btn_unit) return;
-    auto* screen = dynamic_cast<ModeUnitSelect*>(UtilClass::currentScreenLayer("ModeUnitSelect"));
+    auto* screen = dynamic_cast<ModeUnitSelect*>(UtilClass::CurrentScreenLayer("ModeUnitSelect"));
     if (screen == nullptr) return;
     // The screen decides and redraws this cell when it accepts; the state is not changed here.
     screen->fnc_select(unitId, cellTag, selected == 0 ? 1 : 0);

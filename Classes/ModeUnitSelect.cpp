@@ -7,13 +7,12 @@
 #include "ExtraGameScene.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
-#include "ModeSelectScene.h"
 #include "ModeUnitLayer.h"
+#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UnitIcon.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "Label.h"
@@ -62,15 +61,6 @@ const int kZToast = 10;
 
 const char* kMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 const char* kSlotKeys[3] = {"pref_extra_unit1", "pref_extra_unit2", "pref_extra_unit3"};
-
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
-const char* languageFont() {
-    return isJapaneseDevice() ? "fonts/HiraginoKakuGoStdNW3.otf" : "fonts/Times New Roman.ttf";
-}
 
 // Grid position j (0-11) keeps the tag 100 + j(j+1)/2.
 int cellTagAt(int j) { return int_tag_UnitLayer + j * (j + 1) / 2; }
@@ -131,12 +121,7 @@ bool ModeUnitSelect::init() {
 
 ModeUnitSelect::~ModeUnitSelect() {
     if (TMXTiledMap* stage = map.get()) stage->removeFromParent(true);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 int ModeUnitSelect::storedPage() const {
@@ -159,8 +144,8 @@ void ModeUnitSelect::fnc_SetLayout() {
     extramode_row course;
     SelectDB::fnc_extramode001(course, mode);
 
-    const bool japanese = isJapaneseDevice();
-    const char* font = languageFont();
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
 
     if (Sprite* bg = Sprite::create("res/Util/util_bg.png")) {
         bg->setPosition(w / 2, h / 2);
@@ -202,17 +187,13 @@ void ModeUnitSelect::fnc_SetLayout() {
 
 void ModeUnitSelect::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        banner->setIgnoreAnchorPointForPosition(false);
-        banner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(banner, 4);
+        UtilClass::fnc_addCentred(this, banner, 4);
     }
 }
 
 void ModeUnitSelect::fnc_ResetHeader() {
     HeaderLayer* header = HeaderLayer::create(kHeaderTypeParty);
-    header->setIgnoreAnchorPointForPosition(false);
-    header->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(header, 3, kTagHeader);
+    UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void ModeUnitSelect::fnc_set_select_unit() {
@@ -273,9 +254,9 @@ void ModeUnitSelect::fnc_set_select_unit() {
 
 void ModeUnitSelect::fnc_SetShutugekiUnitLbl(int count) {
     removeChildByTag(kTagCount, true);
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const std::string text = (japanese ? "出撃ユニット " : "Battle Unit ") + std::to_string(count) + " / 3";
-    Label* label = Label::createWithTTF("", languageFont(), 20, Size(180, 40), TextHAlignment::CENTER,
+    Label* label = Label::createWithTTF("", UtilClass::fnc_languageFont(), 20, Size(180, 40), TextHAlignment::CENTER,
                                         TextVAlignment::CENTER);
     label->setColor(Color3B(255, 255, 255));
     label->enableOutline(Color3B(0, 0, 0), 2);
@@ -286,7 +267,7 @@ void ModeUnitSelect::fnc_SetShutugekiUnitLbl(int count) {
 
 void ModeUnitSelect::fnc_PushBtn(Ref*, int tag) {
     const int page = storedPage();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     if (tag == int_tag_btn_syutugeki) {
         if (sortieUnit1 == 0 && sortieUnit2 == 0 && sortieUnit3 == 0) {
             showToast("出撃ユニットが未選択です", "Sortie unit is not selected ");
@@ -344,21 +325,10 @@ void ModeUnitSelect::fnc_select(int unitId, int cellTag, int requested) {
 
 // This layer is the screen now showing: only its own buttons and cells call here.
 void ModeUnitSelect::showToast(const char* japanese, const char* english) {
-    KeikokuLayer* toast = KeikokuLayer::create(isJapaneseDevice() ? japanese : english);
-    toast->setIgnoreAnchorPointForPosition(false);
-    toast->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(toast, kZToast);
+    KeikokuLayer* toast = KeikokuLayer::create(UtilClass::isJapaneseDevice() ? japanese : english);
+    UtilClass::fnc_addCentred(this, toast, kZToast);
 }
 
 void ModeUnitSelect::onKeyReleased(int keyCode) {
-    if (keyCode != KEY_BACK) return;
-    // From a copy: each removal changes the child list.
-    const std::vector<Node*> children = getChildren();
-    for (Node* child : children) removeChild(child, true);
-    removeFromParent(true);
-    Director* director = Director::getInstance();
-    director->getTextureCache()->removeAllTextures();
-    director->purgeCachedData();
-    director->popScene();
-    director->pushScene(ModeSelectScene::createScene());
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::ModeSelectScene, false);
 }

@@ -33,33 +33,23 @@ const char* targetName(ScreenTarget target) {
     return "?";
 }
 
-}  // namespace
-
-Node* CurrentScreenLayer() {
-    Node* scene = Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildrenCount() < 2) return nullptr;
-    return scene->getChildAt(1);
-}
-
-// A screen joins the game by giving its createScene here.
-SceneFactory fnc_sceneFactory(ScreenTarget target) {
+// A new scene of the target, built by its createScene.
+Scene* newScene(ScreenTarget target) {
     switch (target) {
-        case ScreenTarget::MainScene: return &MainScene::createScene;
-        case ScreenTarget::TopScene: return &TopScene::createScene;
-        case ScreenTarget::ModeSelectScene: return &ModeSelectScene::createScene;
-        case ScreenTarget::UnitScene: return &UnitScene::createScene;
-        case ScreenTarget::CollectionScene: return &CollectionScene::createScene;
-        case ScreenTarget::AchivmentScene: return &AchivmentScene::createScene;
+        case ScreenTarget::MainScene: return MainScene::createScene();
+        case ScreenTarget::TopScene: return TopScene::createScene();
+        case ScreenTarget::ModeSelectScene: return ModeSelectScene::createScene();
+        case ScreenTarget::UnitScene: return UnitScene::createScene();
+        case ScreenTarget::CollectionScene: return CollectionScene::createScene();
+        case ScreenTarget::AchivmentScene: return AchivmentScene::createScene();
     }
+    ENGINE_CHECK(false, "ScreenSwitch: unknown screen target");
     return nullptr;
 }
 
+}  // namespace
+
 bool ScreenSwitch(Node* leaving, ScreenTarget target, bool stopMusic) {
-    SceneFactory factory = fnc_sceneFactory(target);
-    if (factory == nullptr) {
-        diag("SCREEN", "no screen '%s' yet; staying on the current screen", targetName(target));
-        return false;
-    }
     if (leaving == nullptr || leaving->getParent() == nullptr) {
         diag("SCREEN", "no screen layer to leave for '%s'", targetName(target));
         return false;
@@ -75,6 +65,6 @@ bool ScreenSwitch(Node* leaving, ScreenTarget target, bool stopMusic) {
     director->getTextureCache()->removeAllTextures();
     director->purgeCachedData();
     director->popScene();
-    director->pushScene(factory());
+    director->pushScene(newScene(target));
     return true;
 }

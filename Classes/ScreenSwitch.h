@@ -4,23 +4,14 @@
 
 namespace engine {
 class Node;
-class Scene;
 }  // namespace engine
 
 // The screens a header, the bottom bar or a back key can lead to.
 enum class ScreenTarget { TopScene, MainScene, UnitScene, CollectionScene, AchivmentScene, ModeSelectScene };
 
-// Child 1 of the running scene, whatever its name: the screen now showing. Null when the
-// running scene has fewer than two children or there is none.
-engine::Node* CurrentScreenLayer();
-
-// The target's createScene; null while that screen is not part of the game yet.
-using SceneFactory = engine::Scene* (*)();
-SceneFactory fnc_sceneFactory(ScreenTarget target);
-
 // Stops the music when asked, removes every child of `leaving` and then `leaving` itself with
 // clean-up, empties the texture cache, purges the cached data, pops the running scene and
-// pushes the target's new scene. A target without a factory, or a `leaving` that is null or has
-// no parent, logs one diagnostic and changes nothing (false). `leaving` may be freed when the
-// enclosing callback returns: a caller touches nothing of it (or of its children) afterwards.
+// pushes the target's new scene. A `leaving` that is null or has no parent logs one diagnostic
+// and changes nothing (false). `leaving` may be freed when the enclosing callback returns: a
+// caller touches nothing of it (or of its children) afterwards.
 bool ScreenSwitch(engine::Node* leaving, ScreenTarget target, bool stopMusic);

@@ -8,16 +8,12 @@
 #include "UtilClass.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -57,36 +53,8 @@ const char* kTextFont = "fonts/HiraginoKakuGoStdNW3.otf";
 const char* kLatinFont = "fonts/Times New Roman.ttf";
 const float kFloatSeconds = 3.5f;
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
 float toFloat(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
-
-void playEffect(const char* path) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
-
-struct EffectiveStats {
-    int rebirth;
-    int hp;
-    int atk;
-    int def;
-};
-
-// Stored value + 10 per bonus of that stat + 3 x (rebirths + all bonuses) + unlocked achievements.
-EffectiveStats effectiveStats(const unit_row& unit, const achivment_bonus_row& bonus) {
-    const int hpSoul = toInt(unit[19]);
-    const int atkSoul = toInt(unit[20]);
-    const int defSoul = toInt(unit[21]);
-    const int rebirth = toInt(unit[7]) / 10 - 1;
-    const int shared = 3 * (rebirth + hpSoul + atkSoul + defSoul);
-    return {rebirth, toInt(unit[9]) + 10 * hpSoul + shared + toInt(bonus[0]),
-            toInt(unit[10]) + 10 * atkSoul + shared + toInt(bonus[1]),
-            toInt(unit[11]) + 10 * defSoul + shared + toInt(bonus[2])};
-}
 
 }  // namespace
 
@@ -108,12 +76,7 @@ bool StatusLayer::init() {
 }
 
 StatusLayer::~StatusLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void StatusLayer::fnc_SetLayout() {
@@ -145,14 +108,14 @@ void StatusLayer::fnc_ReSetStatus() {
     SelectDB::fnc_unit001(unit, unitId);
     achivment_bonus_row bonus;
     SelectDB::fnc_achivment004(bonus);
-    const EffectiveStats stats = effectiveStats(unit, bonus);
+    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus, &toInt);
     const int lv = toInt(unit[6]);
     const int cap = toInt(unit[7]);
 
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const std::string name = japanese ? unit[1] : unit[2];
     const std::string tenseiCaption = japanese ? "転生" : "Reincarnation";
-    const char* captionFont = japanese ? kTextFont : kLatinFont;
+    const char* captionFont = UtilClass::fnc_languageFont();
     const float captionSize = japanese ? 26 : 22;
 
     if (Sprite* portrait = Sprite::create("res/actor_MV/" + unit[5])) {
@@ -205,9 +168,9 @@ void StatusLayer::fnc_ReSetStatus() {
 }
 
 void StatusLayer::fnc_PushBtn(Ref*, int tag) {
-    playEffect("res/SE/Select.mp3");
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     // While the page exists the status screen is the one showing.
-    auto* screen = dynamic_cast<StatusScene*>(UtilClass::currentScreenLayer("StatusScene"));
+    auto* screen = dynamic_cast<StatusScene*>(UtilClass::CurrentScreenLayer("StatusScene"));
     if (screen == nullptr) return;
 
     if (tag == kTagBtnTensei) {
@@ -219,7 +182,7 @@ void StatusLayer::fnc_PushBtn(Ref*, int tag) {
 
     const LvUpResult result =
         fnc_buyLevels(unitId, 1, [screen](const std::string& message) { screen->fnc_SetKeikoku(message); });
-    if (result == LvUpResult::overCap) playEffect("res/SE/Select.mp3");
+    if (result == LvUpResult::overCap) UtilClass::fnc_playEffect("res/SE/Select.mp3");
     if (result != LvUpResult::bought) return;
     for (int position = 0; position < 4; ++position) fnc_lvup(position);
     screen->fnc_ResetlabrlMoney();
@@ -245,7 +208,7 @@ void StatusLayer::fnc_lvup(int position) {
 }
 
 LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<void(const std::string&)>& warn) {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
     const int lv = toInt(unit[6]);
@@ -258,7 +221,7 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
     SelectDB::fnc_lvup001(gain, lv + 1, lv + n, toInt(unit[17]), toInt(unit[22]));
     const int price = toInt(gain[3]);
     if (!UtilClass::fnc_gold(price, 0)) {
-        playEffect("res/SE/Cancel.mp3");
+        UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
         warn(japanese ? "Goldが足りません" : "Gold is not enough");
         return LvUpResult::goldShort;
     }
@@ -271,6 +234,6 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
         log("level-up of unit %d not written; %d gold returned", unitId, price);
         return LvUpResult::notWritten;
     }
-    playEffect("res/SE/lvup.mp3");
+    UtilClass::fnc_playEffect("res/SE/lvup.mp3");
     return LvUpResult::bought;
 }

@@ -15,8 +15,6 @@
 #include "Scene.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -40,12 +38,6 @@ const int kHeaderTypeStatus = 1;
 const int kMoneyBarTypeList = 1;
 
 const char* kMusic = "res/BGM/bgm_RPG_tail2_03_Eiga.mp3";
-
-// Full-screen layers go in centred with their anchor honoured.
-void centre(Node* layer, const Size& visible) {
-    layer->setIgnoreAnchorPointForPosition(false);
-    layer->setPosition(visible.width / 2, visible.height / 2);
-}
 
 }  // namespace
 
@@ -80,12 +72,7 @@ bool StatusScene::init() {
 }
 
 StatusScene::~StatusScene() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void StatusScene::onKeyReleased(int keyCode) {
@@ -94,33 +81,27 @@ void StatusScene::onKeyReleased(int keyCode) {
     ScreenSwitch(this, ScreenTarget::MainScene, false);
 }
 
-void StatusScene::addLayer(Node* layer, int z, int tag) {
-    centre(layer, visibleSize);
-    addChild(layer, z, tag);
-}
-
 void StatusScene::fnc_SetLayout() {
     if (Sprite* bg = Sprite::create("res/Status/Status_bg.png")) {
         bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
         addChild(bg, 0, kTagBg);
     }
-    if (StatusLayer* page = StatusLayer::create()) addLayer(page, 1, kTagPage);
+    if (StatusLayer* page = StatusLayer::create()) UtilClass::fnc_addCentred(this, page, 1, kTagPage);
 }
 
 void StatusScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        centre(banner, visibleSize);
-        addChild(banner, kZTop);
+        UtilClass::fnc_addCentred(this, banner, kZTop);
     }
 }
 
-void StatusScene::fnc_ResetMoney() { addLayer(MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
+void StatusScene::fnc_ResetMoney() { UtilClass::fnc_addCentred(this, MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
 
 void StatusScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) addLayer(bar, kZBars, kTagBtnLayer);
+    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, kZBars, kTagBtnLayer);
 }
 
-void StatusScene::fnc_ResetHeader() { addLayer(HeaderLayer::create(kHeaderTypeStatus), kZBars, kTagHeader); }
+void StatusScene::fnc_ResetHeader() { UtilClass::fnc_addCentred(this, HeaderLayer::create(kHeaderTypeStatus), kZBars, kTagHeader); }
 
 void StatusScene::fnc_ResetlabrlMoney() {
     if (auto* money = dynamic_cast<MoneyLayer*>(getChildByTag(kTagMoney))) money->fnc_SetGold();
@@ -131,18 +112,16 @@ void StatusScene::fnc_Resetstatus() {
 }
 
 void StatusScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = CurrentScreenLayer();
+    Node* screen = UtilClass::CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
-    centre(toast, visibleSize);
-    screen->addChild(toast, kZTop);
+    UtilClass::fnc_addCentred(screen, toast, kZTop);
 }
 
 void StatusScene::fnc_setbonus() {
-    Node* screen = CurrentScreenLayer();
+    Node* screen = UtilClass::CurrentScreenLayer();
     if (screen == nullptr) return;
     BonusLayer* panel = BonusLayer::create();
     if (panel == nullptr) return;
-    centre(panel, visibleSize);
-    screen->addChild(panel, kZBonus, kTagBonus);
+    UtilClass::fnc_addCentred(screen, panel, kZBonus, kTagBonus);
 }

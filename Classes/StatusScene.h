@@ -43,8 +43,5 @@ protected:
     StatusScene() = default;
 
 private:
-    // Centred on the window with the anchor honoured, as every child layer is.
-    void addLayer(engine::Node* layer, int z, int tag);
-
     engine::Size visibleSize;
 };

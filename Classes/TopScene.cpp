@@ -10,11 +10,10 @@
 #include "HelpScene.h"
 #include "ImobileModule.h"
 #include "MainScene.h"
-#include "ScreenSwitch.h"
+#include "ModeSelectScene.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
 
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Log.h"
@@ -55,11 +54,6 @@ const int kZDialog = 10;
 const char* kCaptionFont = "fonts/HiraginoKakuGoStdNW8.otf";
 const char* kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 }  // namespace
 
 TopScene* TopScene::create() {
@@ -87,7 +81,7 @@ bool TopScene::init() {
     // The database must exist and hold the shipped data before the bonus check reads it.
     CreateDB::fnc_dbverChk();
     if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kTitleMusic, true);
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     fnc_SetAd();
     if (japanese) {
         ImobileModule::addObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId,
@@ -102,16 +96,11 @@ TopScene::~TopScene() {
     if (m_observing) {
         ImobileModule::removeObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId);
     }
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void TopScene::fnc_SetLayout() {
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
@@ -179,7 +168,7 @@ void TopScene::fnc_SetLayout() {
 }
 
 void TopScene::fnc_PushBtn(Ref*, int tag) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     switch (tag) {
         case kTagBtnStart:
             leaveForPushedScene(&MainScene::createScene);
@@ -196,17 +185,11 @@ void TopScene::fnc_PushBtn(Ref*, int tag) {
             return;
         }
         case kTagBtnExtra:
-            if (SceneFactory factory = fnc_sceneFactory(ScreenTarget::ModeSelectScene)) {
-                leaveForPushedScene(factory);
-            } else {
-                diag("SCREEN", "no course choice yet; staying on the title");
-            }
+            leaveForPushedScene(&ModeSelectScene::createScene);
             return;
         case kTagBtnConfig: {
             ConfigLayer* config = ConfigLayer::create(kConfigModeTitle);
-            config->setIgnoreAnchorPointForPosition(false);
-            config->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-            addChild(config, kZDialog);
+            UtilClass::fnc_addCentred(this, config, kZDialog);
             return;
         }
         case kTagBtnHelp: {
@@ -238,9 +221,7 @@ void TopScene::leaveForPushedScene(Scene* (*factory)()) {
 
 void TopScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        banner->setIgnoreAnchorPointForPosition(false);
-        banner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(banner, 3);
+        UtilClass::fnc_addCentred(this, banner, 3);
     }
 }
 
@@ -248,7 +229,7 @@ void TopScene::fnc_timechk() { UtilClass::fnc_bonusCheck(this, visibleSize.width
 
 void TopScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
-    if (isJapaneseDevice()) {
+    if (UtilClass::isJapaneseDevice()) {
         ImobileModule::show(AppSettings::kImobileFullScreenSpotId);
     } else {
         Director::getInstance()->end();

@@ -10,15 +10,12 @@
 #include "UtilClass.h"
 
 #include "Action.h"
-#include "Application.h"
 #include "Director.h"
 #include "Label.h"
 #include "Menu.h"
 #include "MenuItem.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 #include "Transition.h"
 
 #include <cstdlib>
@@ -55,11 +52,6 @@ const char* kFont = "fonts/HiraginoKakuGoStdNW3.otf";
 const float kFloatSeconds = 3.5f;
 const float kStatusFadeSeconds = 0.7f;
 
-bool isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
-
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
 
 }  // namespace
@@ -85,10 +77,7 @@ bool UnitCellLayer::initWithUnit(int id, int rowIndex, int lock) {
 }
 
 UnitCellLayer::~UnitCellLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Director::getInstance()->getTextureCache()->removeUnusedTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, false);
 }
 
 float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * row); }
@@ -107,7 +96,7 @@ void UnitCellLayer::fnc_status_reset() {
     SelectDB::fnc_unit001(u, unitId);
     const int lv = toInt(u[6]);
     const int cap = toInt(u[7]);
-    const bool japanese = isJapaneseDevice();
+    const bool japanese = UtilClass::isJapaneseDevice();
     const std::string name = japanese ? u[1] : u[2];
     for (int tag : kRebuiltTags) removeChildByTag(tag, true);
 
@@ -185,17 +174,16 @@ void UnitCellLayer::fnc_status_reset() {
 
 void UnitCellLayer::fnc_PushBtn(Ref*, int tag) {
     fnc_enable(1);
-    const bool soundOn = UtilClass::isSoundOn();
 
     if (tag == kTagBtnStatus) {
-        if (soundOn) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+        UtilClass::fnc_playEffect("res/SE/Select.mp3");
         // The status screen reads the unit from here while it is built.
         UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
         SimpleAudioEngine::getInstance()->stopBackgroundMusic();
         Director::getInstance()->replaceScene(
             TransitionCrossFade::create(kStatusFadeSeconds, StatusScene::createScene()));
     } else if (tag == kTagBtnAdd1 || tag == kTagBtnAdd10) {
-        auto* screen = dynamic_cast<UnitScene*>(UtilClass::currentScreenLayer("UnitScene"));
+        auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"));
         const int n = tag == kTagBtnAdd1 ? 1 : 10;
         const LvUpResult result = StatusLayer::fnc_buyLevels(unitId, n, [screen](const std::string& message) {
             if (screen) screen->fnc_SetKeikoku(message);

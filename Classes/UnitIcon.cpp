@@ -3,12 +3,12 @@
 
 #include "DBRows.h"
 #include "SelectDB.h"
+#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
 #include "Director.h"
 #include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -48,10 +48,7 @@ bool UnitIcon::initWithUnit(const std::string& id, int x, int y) {
 }
 
 UnitIcon::~UnitIcon() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Director::getInstance()->getTextureCache()->removeUnusedTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, false);
 }
 
 bool UnitIcon::createcharcter() {

@@ -15,8 +15,6 @@
 #include "ScrollView.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -74,24 +72,13 @@ bool UnitScene::init() {
 }
 
 UnitScene::~UnitScene() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    removeAllChildren(true);
-    textures->removeAllTextures();
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, true);
 }
 
 void UnitScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
     ScreenSwitch(this, ScreenTarget::MainScene, false);
-}
-
-void UnitScene::addLayer(Node* layer, int z, int tag) {
-    layer->setIgnoreAnchorPointForPosition(false);
-    layer->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(layer, z, tag);
 }
 
 void UnitScene::fnc_SetLayout() {
@@ -105,12 +92,12 @@ void UnitScene::fnc_SetLayout() {
 }
 
 void UnitScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) addLayer(bar, kZBars, kTagBtnLayer);
+    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, kZBars, kTagBtnLayer);
 }
 
-void UnitScene::fnc_ResetHeader() { addLayer(HeaderLayer::create(kHeaderTypeUnit), kZBars, kTagHeader); }
+void UnitScene::fnc_ResetHeader() { UtilClass::fnc_addCentred(this, HeaderLayer::create(kHeaderTypeUnit), kZBars, kTagHeader); }
 
-void UnitScene::fnc_SetMoney() { addLayer(MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
+void UnitScene::fnc_SetMoney() { UtilClass::fnc_addCentred(this, MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
 
 void UnitScene::fnc_ResetUnit() {
     const float w = visibleSize.width;
@@ -142,12 +129,10 @@ void UnitScene::fnc_ResetMoney() {
 }
 
 void UnitScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = CurrentScreenLayer();
+    Node* screen = UtilClass::CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
-    toast->setIgnoreAnchorPointForPosition(false);
-    toast->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    screen->addChild(toast, kZToast);
+    UtilClass::fnc_addCentred(screen, toast, kZToast);
 }
 
 void UnitScene::fnc_scroll_reset() {

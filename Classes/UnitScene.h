@@ -41,8 +41,5 @@ protected:
     UnitScene() = default;
 
 private:
-    // Centred on the window with the anchor honoured, as every bar is.
-    void addLayer(engine::Node* layer, int z, int tag);
-
     engine::Size visibleSize;
 };

@@ -14,9 +14,6 @@
 #include "Log.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SimpleAudioEngine.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -87,10 +84,7 @@ bool UnitScrollLayer::init() {
 }
 
 UnitScrollLayer::~UnitScrollLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Director::getInstance()->getTextureCache()->removeUnusedTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, false);
 }
 
 void UnitScrollLayer::fnc_SetLayout() {
@@ -155,11 +149,11 @@ void UnitScrollLayer::fnc_pageRight() {
 }
 
 void UnitScrollLayer::showPage(int page) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playEffect("res/SE/Select.mp3", false, 1.0f, 0.0f, 1.0f);
+    UtilClass::fnc_playEffect("res/SE/Select.mp3");
     UtilClass::fnc_set_pref(0, "pref_unit_page", std::to_string(page));
     fnc_UnsetUnit();
     fnc_SetLayout();
-    if (auto* screen = dynamic_cast<UnitScene*>(UtilClass::currentScreenLayer("UnitScene"))) screen->fnc_scroll_reset();
+    if (auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"))) screen->fnc_scroll_reset();
 }
 
 void UnitScrollLayer::fnc_PushBtn(Ref*, int tag) {

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "Application.h"
 #include "CreateDB.h"
 #include "DBStatement.h"
 #include "Log.h"
+#include "UtilClass.h"
 
 namespace {
 
@@ -55,11 +55,6 @@ bool write(const char* sql, std::initializer_list<Bind> binds, const char* what)
     return false;
 }
 
-bool japaneseDevice() {
-    engine::Application* app = engine::Application::getInstance();
-    return app && app->getCurrentLanguage() == engine::LanguageType::JAPANESE;
-}
-
 }  // namespace
 
 int UpdateDB::fnc_sqliteOpen(sqlite3** db) { return CreateDB::fnc_sqliteOpen(db); }
@@ -70,7 +65,7 @@ bool UpdateDB::fnc_upd_unit001(int id, int lv, int hp, int atk, int def, float s
 }
 
 bool UpdateDB::fnc_upd_unit002(int id, const std::string& name) {
-    const char* sql = japaneseDevice() ? "UPDATE unit SET name = ? WHERE id = ? "
+    const char* sql = UtilClass::isJapaneseDevice() ? "UPDATE unit SET name = ? WHERE id = ? "
                                        : "UPDATE unit SET name_eng = ? WHERE id = ? ";
     return write(sql, {name, id}, __func__);
 }

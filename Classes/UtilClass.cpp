@@ -1,19 +1,23 @@
-// The game's shared static helpers: preferences, sound switch, gold, the next bonus moment.
+// The game's shared static helpers: preferences, sound switch, gold, the bonus moments, stats,
+// purges, and the language and screen checks.
 #include "UtilClass.h"
 
 #include "ConfilmLayer.h"
 #include "DBRows.h"
-#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
 
 #include "Application.h"
 #include "Clock.h"
 #include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListener.h"
 #include "Layer.h"
 #include "Log.h"
 #include "Scene.h"
+#include "SimpleAudioEngine.h"
 #include "Sprite.h"
+#include "SpriteFrame.h"
 #include "Texture.h"
 #include "TextureCache.h"
 #include "UserDefault.h"
@@ -53,6 +57,66 @@ int UtilClass::fnc_sound_setting() {
 }
 
 bool UtilClass::isSoundOn() { return fnc_get_pref(0, "pref_sound") == "0"; }
+
+void UtilClass::fnc_playEffect(const std::string& path) {
+    if (isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+UtilClass::EffectiveStats UtilClass::unit_effective_stats(const unit_row& unit, const achivment_bonus_row& bonus,
+                                                          int (*number)(const std::string&)) {
+    const int hpSoul = number(unit[19]);
+    const int atkSoul = number(unit[20]);
+    const int defSoul = number(unit[21]);
+    const int rebirth = number(unit[7]) / 10 - 1;
+    const int shared = 3 * (rebirth + hpSoul + atkSoul + defSoul);
+    return {rebirth, number(unit[9]) + 10 * hpSoul + shared + number(bonus[0]),
+            number(unit[10]) + 10 * atkSoul + shared + number(bonus[1]),
+            number(unit[11]) + 10 * defSoul + shared + number(bonus[2])};
+}
+
+const char* UtilClass::fnc_languageFont() {
+    return isJapaneseDevice() ? "fonts/HiraginoKakuGoStdNW3.otf" : "fonts/Times New Roman.ttf";
+}
+
+void UtilClass::fnc_purgeCaches(Node* childrenOf, bool allTextures) {
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->removeUnusedTextures();
+    if (childrenOf != nullptr) childrenOf->removeAllChildren(true);
+    if (allTextures) textures->removeAllTextures();
+    Director::getInstance()->purgeCachedData();
+}
+
+std::vector<SpriteFrame*> UtilClass::fnc_walkFrames(const std::string& path) {
+    std::vector<SpriteFrame*> frames;
+    for (int k = 0; k < 12; ++k) {
+        SpriteFrame* frame = SpriteFrame::create(path, Rect(32.f * (k % 3), 32.f * (k / 3), 32.f, 32.f));
+        if (frame == nullptr) return {};
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+void UtilClass::fnc_addCentred(Node* host, Node* layer, int z, int tag) {
+    ENGINE_CHECK(layer != nullptr, "UtilClass::fnc_addCentred: null layer");
+    const Size visible = Director::getInstance()->getVisibleSize();
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setPosition(visible.width / 2, visible.height / 2);
+    host->addChild(layer, z, tag);
+}
+
+void UtilClass::fnc_swallowTouches(Node* layer) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*) { return true; };
+    listener->onTouchEnded = [](Touch*) {};
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, layer);
+}
+
+bool UtilClass::isJapaneseDevice() {
+    Application* app = Application::getInstance();
+    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+}
 
 void UtilClass::Fnc_Sprite_replace(Sprite* sprite, const std::string& path) {
     Texture* texture = Director::getInstance()->getTextureCache()->addImage(path);
@@ -146,11 +210,15 @@ void UtilClass::fnc_set_login_bornaus() {
     fnc_set_pref(0, "pref_next_time", std::to_string(static_cast<int64_t>(mktime(&target))));
 }
 
-Layer* UtilClass::currentScreenLayer(const std::string& screenName) {
+Node* UtilClass::CurrentScreenLayer() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (scene == nullptr || scene->getChildrenCount() < 2) return nullptr;
-    Node* child = scene->getChildAt(1);
-    if (child->getName() != screenName) return nullptr;
+    return scene->getChildAt(1);
+}
+
+Layer* UtilClass::CurrentScreenLayer(const std::string& screenName) {
+    Node* child = CurrentScreenLayer();
+    if (child == nullptr || child->getName() != screenName) return nullptr;
     return dynamic_cast<Layer*>(child);
 }
 
@@ -231,8 +299,7 @@ void UtilClass::fnc_bonusCheck(Node* host, float visibleWidth, float visibleHeig
     const std::string hour = twoDigits(fnc_get_pref(0, "pref_next_hour"));
     const std::string minute = twoDigits(fnc_get_pref(0, "pref_next_min"));
 
-    Application* app = Application::getInstance();
-    const bool japanese = app && app->getCurrentLanguage() == LanguageType::JAPANESE;
+    const bool japanese = isJapaneseDevice();
     const std::string amount = std::to_string(gold);
     std::string line1;
     std::string line2;

@@ -63,8 +63,10 @@ void UserDefault::setFilePath(const std::string& path) {
     struct stat st;
     if (::stat(m_path.c_str(), &st) != 0 && errno == ENOENT) return;
     if (!load()) {
-        m_values.clear();
+        // The well-formed entries of a damaged file are kept, so one bad line does not reset the
+        // player's settings; the file itself is kept aside as it was.
         setAside();
+        if (!m_values.empty()) save();
     }
 }
 
@@ -79,16 +81,18 @@ bool UserDefault::load() {
         diag("PREFS", "'%s' is not a preference file", m_path.c_str());
         return false;
     }
+    bool wellFormed = true;
     for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* key = e->Attribute("key");
         int value = 0;
         if (std::strcmp(e->Name(), kEntry) != 0 || !key || e->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS) {
-            diag("PREFS", "'%s' line %d: malformed entry", m_path.c_str(), e->GetLineNum());
-            return false;
+            diag("PREFS", "'%s' line %d: malformed entry skipped", m_path.c_str(), e->GetLineNum());
+            wellFormed = false;
+            continue;
         }
         m_values[key] = static_cast<int32_t>(value);
     }
-    return true;
+    return wellFormed;
 }
 
 void UserDefault::setAside() {
@@ -103,7 +107,7 @@ void UserDefault::setAside() {
         return;
     }
     m_setAside = target;
-    diag("PREFS", "kept the unreadable store as '%s'; starting empty", target.c_str());
+    diag("PREFS", "kept the unreadable store as '%s'; %zu readable values kept", target.c_str(), m_values.size());
 }
 
 bool UserDefault::save() const {

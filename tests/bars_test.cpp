@@ -11,6 +11,7 @@
 #include "MoneyLayer.h"
 #include "ScreenSwitch.h"
 #include "UnitIcon.h"
+#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
@@ -139,7 +140,7 @@ protected:
     void shot(const std::string& name) { EXPECT_TRUE(d().screenshot(d().dataDir() + name + ".png")); }
 
     static std::string screenName() {
-        Node* screen = CurrentScreenLayer();
+        Node* screen = UtilClass::CurrentScreenLayer();
         return screen ? screen->getName() : "";
     }
 
@@ -230,7 +231,7 @@ TEST_F(BarsTest, BottomBarButtons) {
         }
         BtnLayer* bar = BtnLayer::create();
         ASSERT_NE(bar, nullptr);
-        addCentred(CurrentScreenLayer(), bar, 3);
+        addCentred(UtilClass::CurrentScreenLayer(), bar, 3);
         const size_t depth = Director::getInstance()->getStackDepth();
         d().frames(1);
         if (c.x == 52 && std::string(c.host) == "UnitScene") shot("bottombar");
@@ -255,7 +256,7 @@ TEST_F(BarsTest, BottomBarRankingSubmitsStageThenShowsBoard) {
     ASSERT_TRUE(platform::DesktopHost::start(MORVEL_JAR));
     sql("UPDATE user SET stage_id = 7");
     pushScreen("CollectionScene");
-    addCentred(CurrentScreenLayer(), BtnLayer::create(), 3);
+    addCentred(UtilClass::CurrentScreenLayer(), BtnLayer::create(), 3);
     d().frames(1);
     platform::ModuleRecord::clear();
 

@@ -6,7 +6,6 @@
 #include "DBRows.h"
 #include "EventListenerGesture.h"
 #include "MainScene.h"
-#include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
 
@@ -389,20 +388,13 @@ TEST_F(DialogsTest, ConfigClose) {
     }
 }
 
-// "TOP" on the main screen saves, stores the leave time and goes to a new title; without the
-// title screen in the game it stays put.
+// "TOP" on the main screen saves, stores the leave time and goes to a new title.
 TEST_F(DialogsTest, ConfigTop) {
     MainScene* main = pushMainScene();
     addCentred(main, ConfigLayer::create(ConfigMode::Main), 10);
     d().clockSet(1700000500);
     d().tap(kThirdBtn);
     d().frames(30);
-    if (fnc_sceneFactory(ScreenTarget::TopScene) == nullptr) {
-        EXPECT_EQ(d().screenLayer(), main);
-        EXPECT_NE(findChild<ConfigLayer>(main), nullptr);
-        EXPECT_EQ(d().prefGet("pref_prev_time"), 0);
-        return;
-    }
     EXPECT_TRUE(contains(LogCapture::gameLines(), "ゲームデータ保存"));
     EXPECT_EQ(d().prefGet("pref_prev_time"), 1700000500);
     ASSERT_NE(d().screenLayer(), nullptr);
@@ -421,7 +413,7 @@ TEST_F(DialogsTest, ConfigRetire) {
         const size_t depth = Director::getInstance()->getStackDepth();
         d().tap(kThirdBtn);
         d().frames(2);
-        const bool acts = std::string(name) == "ExtraGameScene" && fnc_sceneFactory(ScreenTarget::TopScene) != nullptr;
+        const bool acts = std::string(name) == "ExtraGameScene";
         EXPECT_EQ(Director::getInstance()->getStackDepth(), depth + (acts ? 1 : 0));
         EXPECT_EQ(screen->getChildrenCount(), acts ? 0u : 2u);
     }

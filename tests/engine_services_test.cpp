@@ -149,6 +149,18 @@ TEST_F(EngineServicesPrefs, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(readFile(m_prefs + ".bad"), row.content);
     }
 
+    // One bad entry costs only itself: the readable values survive, in the new store too.
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+    const char* mixed = "<preferences><int key=\"a\" value=\"one\"/><int key=\"c\" value=\"7\"/></preferences>";
+    writeFile(m_prefs, mixed);
+    UserDefault::getInstance()->setFilePath(m_prefs);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("c"), 7);
+    EXPECT_EQ(readFile(m_prefs + ".bad"), mixed);
+    UserDefault::getInstance()->setFilePath(m_prefs);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("c"), 7) << "written back to a readable store";
+    EXPECT_EQ(UserDefault::getInstance()->getSetAsidePath(), "");
+
     // A second bad file never replaces the first one set aside.
     writeFile(m_prefs, "again not xml");
     UserDefault::getInstance()->setFilePath(m_prefs);

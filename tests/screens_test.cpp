@@ -17,7 +17,6 @@
 #include "Log.h"
 #include "ModuleRecord.h"
 #include "Node.h"
-#include "ScreenSwitch.h"
 #include "Scene.h"
 #include "Sprite.h"
 
@@ -391,15 +390,10 @@ TEST_F(ScreensTest, ScreensTitleRankingAndExtra) {
     d->tap(Vec2(125, 240));
     EXPECT_EQ(d->prefGet("pref_show_ranking"), 1);
     EXPECT_TRUE(logged("pref_show_ranking:1"));
-    // Pushed over the emptied title once the course choice is part of the game; until then the
-    // title stays.
+    // The course choice is pushed over the emptied title.
     d->tap(Vec2(350, 240));
     d->frames(1);
-    if (fnc_sceneFactory(ScreenTarget::ModeSelectScene) == nullptr) {
-        EXPECT_EQ(d->stack(), std::vector<std::string>{"0 \"TopScene\""});
-    } else {
-        EXPECT_EQ(d->stack(), (std::vector<std::string>{"0 \"\"", "1 \"ModeSelectScene\""}));
-    }
+    EXPECT_EQ(d->stack(), (std::vector<std::string>{"0 \"\"", "1 \"ModeSelectScene\""}));
 }
 
 TEST_F(ScreensTest, ScreensUnitSlotOpensTheStatusScreen) {

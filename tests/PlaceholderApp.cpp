@@ -1,4 +1,4 @@
-// The placeholder application and its one screen.
+// The driver tests' placeholder application and its one screen.
 #include "PlaceholderApp.h"
 
 #include "Director.h"

@@ -1,5 +1,5 @@
-// The application the program runs until the game's own start-up exists: the view "Morvel" and
-// one screen with the title "Morvel", a button that counts taps, and the back key that ends it.
+// A tiny application the driver tests launch in place of the game: the view "Morvel" and one
+// screen with the title "Morvel", a button that counts taps, and the back key that ends it.
 #pragma once
 
 #include "Application.h"
