@@ -50,7 +50,6 @@ const char* const kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";
 const char* const kVideoAppId = AppSettings::kVideoAppId;
 const char* const kTimesFont = "fonts/Times New Roman.ttf";
 const float kCountdownSeconds = 1.2f;
-const int kSoulCap = 9999;
 const int kVideoSouls = 3;
 
 // Per slot: the party unit's home and z, and the panel's vertical offset.
@@ -586,16 +585,8 @@ void ExtraGameScene::startPlaying(const char* appID, const char* adnetworkKey) {
 
 void ExtraGameScene::finishedPlaying(const char* appID) {
     log("finishedPlaying %s", appID);
-    user_row user;
-    for (auto& field : user) field = std::string();
-    SelectDB::fnc_user001(user);
-    // Unread souls must not become 3: the player's souls would be overwritten.
-    if (user[5].empty()) {
-        log("finishedPlaying: the souls cannot be read; no reward");
-        return;
-    }
-    const int souls = std::atoi(user[5].c_str()) + kVideoSouls;
-    if (!UpdateDB::fnc_upd_user003(souls < kSoulCap ? souls : kSoulCap)) return;
+    // No reward written, no reward to announce.
+    if (!UtilClass::fnc_addSoul(kVideoSouls)) return;
     UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "2");
 }
 

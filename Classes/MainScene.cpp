@@ -62,7 +62,6 @@ const int kTagBtnOffer = 25;
 
 const int kLastPage = 6;
 const int kLastUnitRow = 30;
-const int kSoulCap = 9999;
 const int kVideoSouls = 3;
 
 const char* kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";
@@ -400,11 +399,8 @@ void MainScene::startPlaying(const char* appID, const char* adnetworkKey) {
 
 void MainScene::finishedPlaying(const char* appID) {
     log("finishedPlaying %s", appID);
-    user_row user;
-    user[5] = "0";
-    SelectDB::fnc_user001(user);
-    const int souls = std::atoi(user[5].c_str()) + kVideoSouls;
-    UpdateDB::fnc_upd_user003(souls < kSoulCap ? souls : kSoulCap);
+    // No reward written, no reward to announce.
+    if (!UtilClass::fnc_addSoul(kVideoSouls)) return;
     UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "1");
     UtilClass::fnc_set_pref(0, "pref_prev_ad_douga_time", std::to_string(Clock::now()));
 }

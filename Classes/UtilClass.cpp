@@ -182,6 +182,19 @@ bool UtilClass::fnc_gold(int amount, int mode) {
                                      static_cast<int>(d));
 }
 
+bool UtilClass::fnc_addSoul(int n) {
+    user_row user;
+    for (auto& field : user) field.clear();
+    SelectDB::fnc_user001(user);
+    // Unread souls must not count as 0: the player's souls would be overwritten.
+    if (user[5].empty()) {
+        engine::log("fnc_addSoul: the souls cannot be read; nothing added");
+        return false;
+    }
+    const int64_t souls = std::min<int64_t>(toInt(user[5]) + n, 9999);
+    return UpdateDB::fnc_upd_user003(static_cast<int>(souls));
+}
+
 void UtilClass::fnc_set_login_bornaus() {
     time_t now = static_cast<time_t>(Clock::now());
     struct tm local {};

@@ -31,6 +31,9 @@ public:
     // Mode 1 adds, any other mode subtracts. False when a subtraction was refused (gold short),
     // when the amount is negative, or when the write did not commit; nothing is written then.
     static bool fnc_gold(int amount, int mode);
+    // Adds n souls, at most 9999 in all. False, with nothing written, when the souls cannot be
+    // read; false when the write did not commit.
+    static bool fnc_addSoul(int n);
     // Stores the next local 12:00 or 00:00 in the six "pref_next_" keys.
     static void fnc_set_login_bornaus();
     // The login and idle bonus check of a return to the foreground: the notice goes onto the

@@ -530,6 +530,34 @@ TEST_F(ScreensTest, ScreensVideoRewardIsFinishedOnce) {
     expectIntact();
 }
 
+// A reward whose souls cannot be written is not announced: no toast, no pending flag.
+TEST_F(ScreensTest, ScreensVideoRewardNotWrittenIsNotAnnounced) {
+    startMain();
+    ADFMovieReward::setScript(kVideo, ADFMovieReward::Script::Manual);
+    ADFMovieReward::setPrepared(kVideo, true);
+    d->frames(1);
+    d->tap(kMainOffer);
+    d->tap(kDialogYes);
+    ADFMovieReward::fire(kVideo, ADFMovieReward::Event::StartPlaying);
+    d->frames(1);
+    // Another connection holds the write lock: reads work, the reward's write cannot commit.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ADFMovieReward::fire(kVideo, ADFMovieReward::Event::FinishedPlaying);
+    d->frames(1);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ADFMovieReward::fire(kVideo, ADFMovieReward::Event::AdClose);
+    d->frames(2);
+    EXPECT_EQ(sql("SELECT soulA FROM user"), "3");
+    EXPECT_EQ(d->prefGet("pref_shokai_douga_flg"), 0);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    EXPECT_TRUE(battle()->isBattleRunning());
+    expectIntact();
+}
+
 TEST_F(ScreensTest, ScreensVideoFailedPlaybackResumesAndDropsTheOffer) {
     startMain();
     ADFMovieReward::setScript(kVideo, ADFMovieReward::Script::Failed);
