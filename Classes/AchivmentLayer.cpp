@@ -49,7 +49,7 @@ bool AchivmentLayer::initWithId(int id, int index) {
 }
 
 AchivmentLayer::~AchivmentLayer() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void AchivmentLayer::fnc_SetLayout() {

@@ -68,7 +68,7 @@ bool AchivmentScene::init() {
 }
 
 AchivmentScene::~AchivmentScene() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void AchivmentScene::fnc_SetLayout() {

@@ -43,7 +43,7 @@ bool AchivmentScroll::init() {
 }
 
 AchivmentScroll::~AchivmentScroll() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 // The list turns no pages: its gestures are only logged.

@@ -6,8 +6,6 @@
 
 #include "Director.h"
 #include "ImobileModule.h"
-#include "SpriteFrame.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -31,12 +29,7 @@ bool Ad_Banner::init() {
 }
 
 Ad_Banner::~Ad_Banner() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
 }
 
 void Ad_Banner::fnc_SetLayout() {

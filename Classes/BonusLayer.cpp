@@ -136,7 +136,7 @@ bool BonusLayer::init() {
 }
 
 BonusLayer::~BonusLayer() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void BonusLayer::fnc_SetLayout() {

@@ -87,7 +87,7 @@ bool BtnLayer::init() {
 }
 
 BtnLayer::~BtnLayer() {
-    UtilClass::fnc_purgeCaches(nullptr, true);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void BtnLayer::fnc_SetLayout() {

@@ -35,7 +35,7 @@ ColectiomFire* ColectiomFire::create() {
 }
 
 ColectiomFire::~ColectiomFire() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 bool ColectiomFire::init() {

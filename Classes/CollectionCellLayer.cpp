@@ -75,7 +75,7 @@ bool CollectionCellLayer::initWithId(int id, int index) {
 }
 
 CollectionCellLayer::~CollectionCellLayer() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 int CollectionCellLayer::lineY() const { return static_cast<int>(visibleSize.height - m_top - m_pitch * m_index); }

@@ -62,7 +62,7 @@ bool CollectionScene::init() {
 }
 
 CollectionScene::~CollectionScene() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void CollectionScene::fnc_SetLayout() {

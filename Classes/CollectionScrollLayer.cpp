@@ -30,5 +30,5 @@ bool CollectionScrollLayer::init() {
 }
 
 CollectionScrollLayer::~CollectionScrollLayer() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }

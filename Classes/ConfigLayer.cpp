@@ -15,9 +15,7 @@
 #include "Menu.h"
 #include "MenuItem.h"
 #include "SimpleAudioEngine.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 #include "Transition.h"
 
 #include <new>
@@ -61,12 +59,7 @@ bool ConfigLayer::initWithMode(int configMode) {
 }
 
 ConfigLayer::~ConfigLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
 }
 
 void ConfigLayer::fnc_SetLayout(int configMode) {
@@ -188,7 +181,7 @@ void ConfigLayer::fnc_PushTop() {
     UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now()));
     // The next screen starts from a clean slate. This dialog is one of the screen's children:
     // nothing of it is touched afterwards.
-    UtilClass::fnc_purgeCaches(UtilClass::CurrentScreenLayer(), false);
+    UtilClass::fnc_purgeCaches(UtilClass::CurrentScreenLayer(), UtilClass::PurgeTextures::UnusedOnly);
     Director::getInstance()->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
 }
 
@@ -199,6 +192,6 @@ void ConfigLayer::fnc_PushRetire() {
         battle->fnc_stop_game();
         battle->fnc_remove_nativeAd();
     }
-    UtilClass::fnc_purgeCaches(extra, false);
+    UtilClass::fnc_purgeCaches(extra, UtilClass::PurgeTextures::UnusedOnly);
     Director::getInstance()->pushScene(TopScene::createScene());
 }

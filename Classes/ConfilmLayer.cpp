@@ -18,9 +18,7 @@
 #include "Log.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -87,12 +85,7 @@ ConfilmLayer::~ConfilmLayer() {
     destroying = 1;
     fnc_remove_nativeAd();
     setAds(nullptr);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
 }
 
 void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& line2, const std::string& line3,

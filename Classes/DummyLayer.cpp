@@ -1,12 +1,12 @@
 // The touch shield.
 #include "DummyLayer.h"
 
+#include "UtilClass.h"
+
 #include "Director.h"
 #include "Menu.h"
 #include "MenuItem.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -28,12 +28,7 @@ bool DummyLayer::initWithRect(int x, int y, int w, int h) {
 }
 
 DummyLayer::~DummyLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
 }
 
 void DummyLayer::fnc_SetLayout(int x, int y, int w, int h) {

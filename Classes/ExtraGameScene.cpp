@@ -32,9 +32,7 @@
 #include "Scene.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
 #include "TMXTiledMap.h"
-#include "TextureCache.h"
 #include "Transition.h"
 
 #include <cstdlib>
@@ -128,7 +126,7 @@ ExtraGameScene::~ExtraGameScene() {
         fnc_remove_nativeAd();
         setAds(nullptr);
     }
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void ExtraGameScene::startBattleMusic() {
@@ -527,7 +525,7 @@ void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
             director->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
             // The switch happens at the next frame; this scene is emptied now. The pressed
             // button's menu is released after this callback.
-            UtilClass::fnc_purgeCaches(this, false);
+            UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
             setTitle(nullptr);
             setSponsored(nullptr);
             setImageSprite(nullptr);

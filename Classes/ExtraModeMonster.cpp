@@ -29,7 +29,7 @@ ExtraModeMonster* ExtraModeMonster::create(int mode, int round) {
 
 ExtraModeMonster::~ExtraModeMonster() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, true);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 bool ExtraModeMonster::init(int mode, int round) {

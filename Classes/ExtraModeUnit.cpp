@@ -39,7 +39,7 @@ ExtraModeUnit* ExtraModeUnit::create(int unitId, int x, int y) {
 }
 
 ExtraModeUnit::~ExtraModeUnit() {
-    UtilClass::fnc_purgeCaches(this, false);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 bool ExtraModeUnit::init(int id, int x, int y) {

@@ -78,7 +78,7 @@ GameLayer* GameLayer::create() {
 
 GameLayer::~GameLayer() {
     removeChildByTag(GameLayerChildTag::stageMap);
-    UtilClass::fnc_purgeCaches(nullptr, true);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 bool GameLayer::init() {

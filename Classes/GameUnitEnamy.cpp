@@ -29,7 +29,7 @@ GameUnitEnamy* GameUnitEnamy::create(const std::string& monsterId) {
 }
 
 GameUnitEnamy::~GameUnitEnamy() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 bool GameUnitEnamy::init(const std::string& monsterId) {

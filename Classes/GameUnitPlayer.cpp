@@ -39,7 +39,7 @@ GameUnitPlayer* GameUnitPlayer::create(int unitId, int x, int y) {
 }
 
 GameUnitPlayer::~GameUnitPlayer() {
-    UtilClass::fnc_purgeCaches(this, false);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 bool GameUnitPlayer::init(int unitId, int x, int y) {

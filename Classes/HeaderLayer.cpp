@@ -59,7 +59,7 @@ bool HeaderLayer::initWithType(int type) {
 }
 
 HeaderLayer::~HeaderLayer() {
-    UtilClass::fnc_purgeCaches(nullptr, true);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void HeaderLayer::fnc_SetLayout(int type) {

@@ -67,7 +67,7 @@ bool HelpScene::init() {
 }
 
 HelpScene::~HelpScene() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void HelpScene::fnc_SetLayout() {

@@ -1,12 +1,12 @@
 // The warning toast and its fade.
 #include "KeikokuLayer.h"
 
+#include "UtilClass.h"
+
 #include "Action.h"
 #include "Director.h"
 #include "Label.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 
 #include <new>
 
@@ -38,12 +38,7 @@ bool KeikokuLayer::initWithMessage(const std::string& message) {
 }
 
 KeikokuLayer::~KeikokuLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
 }
 
 void KeikokuLayer::fnc_SetLayout(const std::string& message) {

@@ -56,7 +56,7 @@ bool MainCharacterIcon::initWithUnit(int id, int slotIndex) {
 
 MainCharacterIcon::~MainCharacterIcon() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, true);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void MainCharacterIcon::fnc_SetLayout() {

@@ -28,7 +28,7 @@ bool MainCharacterLayer::init() {
 
 MainCharacterLayer::~MainCharacterLayer() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, true);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void MainCharacterLayer::fnc_SetLayout() {

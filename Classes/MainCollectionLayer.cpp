@@ -77,7 +77,7 @@ bool MainCollectionLayer::init() {
 
 MainCollectionLayer::~MainCollectionLayer() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, false);
+    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 void MainCollectionLayer::fnc_SetLayout() {

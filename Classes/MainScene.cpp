@@ -102,7 +102,7 @@ bool MainScene::init() {
 
 MainScene::~MainScene() {
     ADFMovieReward::detachDelegate(kVideoAppId);
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void MainScene::startBattleMusic() {

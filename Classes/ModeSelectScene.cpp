@@ -72,7 +72,7 @@ bool ModeSelectScene::init() {
 }
 
 ModeSelectScene::~ModeSelectScene() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void ModeSelectScene::fnc_SetLayout() {

@@ -51,7 +51,7 @@ bool ModeUnitLayer::initWithUnit(int id, int col, int rowIndex, int state, int t
 }
 
 ModeUnitLayer::~ModeUnitLayer() {
-    UtilClass::fnc_purgeCaches(this, false);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 void ModeUnitLayer::fnc_SetLayout(int state) {

@@ -22,9 +22,7 @@
 #include "Scene.h"
 #include "SimpleAudioEngine.h"
 #include "Sprite.h"
-#include "SpriteFrame.h"
 #include "TMXTiledMap.h"
-#include "TextureCache.h"
 
 #include <cstdlib>
 #include <new>
@@ -121,7 +119,7 @@ bool ModeUnitSelect::init() {
 
 ModeUnitSelect::~ModeUnitSelect() {
     if (TMXTiledMap* stage = map.get()) stage->removeFromParent(true);
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 int ModeUnitSelect::storedPage() const {

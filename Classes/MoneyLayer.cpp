@@ -3,12 +3,11 @@
 
 #include "DBRows.h"
 #include "SelectDB.h"
+#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
-#include "SpriteFrame.h"
 #include "Sprite.h"
-#include "TextureCache.h"
 
 #include <new>
 #include <string>
@@ -60,12 +59,7 @@ bool MoneyLayer::initWithType(int type) {
 }
 
 MoneyLayer::~MoneyLayer() {
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
-    textures->removeAllTextures();
-    removeAllChildren(true);
-    Director::getInstance()->purgeCachedData();
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
 }
 
 void MoneyLayer::fnc_SetLayout() {

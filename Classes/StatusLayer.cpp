@@ -76,7 +76,7 @@ bool StatusLayer::init() {
 }
 
 StatusLayer::~StatusLayer() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void StatusLayer::fnc_SetLayout() {

@@ -72,7 +72,7 @@ bool StatusScene::init() {
 }
 
 StatusScene::~StatusScene() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void StatusScene::onKeyReleased(int keyCode) {

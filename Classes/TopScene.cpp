@@ -96,7 +96,7 @@ TopScene::~TopScene() {
     if (m_observing) {
         ImobileModule::removeObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId);
     }
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void TopScene::fnc_SetLayout() {

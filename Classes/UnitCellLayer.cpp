@@ -77,7 +77,7 @@ bool UnitCellLayer::initWithUnit(int id, int rowIndex, int lock) {
 }
 
 UnitCellLayer::~UnitCellLayer() {
-    UtilClass::fnc_purgeCaches(this, false);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * row); }

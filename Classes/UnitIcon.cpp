@@ -48,7 +48,7 @@ bool UnitIcon::initWithUnit(const std::string& id, int x, int y) {
 }
 
 UnitIcon::~UnitIcon() {
-    UtilClass::fnc_purgeCaches(this, false);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 bool UnitIcon::createcharcter() {

@@ -72,7 +72,7 @@ bool UnitScene::init() {
 }
 
 UnitScene::~UnitScene() {
-    UtilClass::fnc_purgeCaches(this, true);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
 }
 
 void UnitScene::onKeyReleased(int keyCode) {

@@ -84,7 +84,7 @@ bool UnitScrollLayer::init() {
 }
 
 UnitScrollLayer::~UnitScrollLayer() {
-    UtilClass::fnc_purgeCaches(this, false);
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
 void UnitScrollLayer::fnc_SetLayout() {

@@ -78,12 +78,13 @@ const char* UtilClass::fnc_languageFont() {
     return isJapaneseDevice() ? "fonts/HiraginoKakuGoStdNW3.otf" : "fonts/Times New Roman.ttf";
 }
 
-void UtilClass::fnc_purgeCaches(Node* childrenOf, bool allTextures) {
+void UtilClass::fnc_purgeCaches(Node* childrenOf, PurgeTextures textures) {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    textures->removeUnusedTextures();
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    cache->removeUnusedTextures();
+    if (textures == PurgeTextures::AllBeforeChildren) cache->removeAllTextures();
     if (childrenOf != nullptr) childrenOf->removeAllChildren(true);
-    if (allTextures) textures->removeAllTextures();
+    if (textures == PurgeTextures::AllAfterChildren) cache->removeAllTextures();
     Director::getInstance()->purgeCachedData();
 }
 

@@ -55,10 +55,12 @@ public:
     static EffectiveStats unit_effective_stats(const unit_row& unit, const achivment_bonus_row& bonus,
                                                int (*number)(const std::string&));
 
-    // The teardown purge of most nodes, in this order: the sprite-frame cache, the textures no
-    // node holds, the children of `childrenOf` with clean-up (skipped when null), every texture
-    // (only when `allTextures`), the director's cached data.
-    static void fnc_purgeCaches(engine::Node* childrenOf, bool allTextures);
+    // Which textures a teardown purge drops, and where in its order the full drop comes.
+    enum class PurgeTextures { UnusedOnly, AllAfterChildren, AllBeforeChildren };
+    // The teardown purge: the sprite-frame cache, the textures no node holds, then the children of
+    // `childrenOf` with clean-up (skipped when null) and every texture in the order `textures`
+    // names (none for UnusedOnly), last the director's cached data.
+    static void fnc_purgeCaches(engine::Node* childrenOf, PurgeTextures textures);
 
     // The 12 frames of a party unit's walk sheet at `path`, 32 by 32 each, row by row (three to a
     // row). Empty when a frame cannot be made (the image is missing).
