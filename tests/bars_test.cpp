@@ -3,7 +3,6 @@
 #include "Ad_Banner.h"
 #include "AppSettings.h"
 #include "BtnLayer.h"
-#include "CreateDB.h"
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
@@ -19,7 +18,6 @@
 #include "Director.h"
 #include "DesktopHost.h"
 #include "Driver.h"
-#include "GLView.h"
 #include "ImobileModule.h"
 #include "Label.h"
 #include "Layer.h"
@@ -34,6 +32,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "GameTestSupport.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -43,26 +43,7 @@ using namespace engine;
 
 namespace {
 
-// Start-up of the test game: the headless view, the database, and an emptied bottom scene that
-// stands for the title every list screen is pushed over.
-struct BarsApp : Application {
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("bars"));
-        director->setDisplayStats(false);
-        director->setAnimationInterval(1.0f / 55);
-        director->getOpenGLView()->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
-        if (!CreateDB::fnc_dbverChk()) return false;
-        director->runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-bool contains(const std::vector<std::string>& lines, const std::string& piece) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
-}
+using testsupport::contains;
 
 const char* const kSelectEffect = "effect res/SE/Select.mp3 loop=0 pitch=1 pan=0 gain=1";
 
@@ -82,25 +63,16 @@ protected:
         LogCapture::clear();
         ImobileModule::reset();
         config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = 1700000000;
+        config.clock = testsupport::kStartClock;
         if (!config.language) config.language = LanguageType::JAPANESE;
         m_driver = std::make_unique<Driver>(config);
-        ASSERT_TRUE(m_driver->launch([] { return std::make_unique<BarsApp>(); }));
+        ASSERT_TRUE(m_driver->launch([] { return std::make_unique<testsupport::HostApp>("bars"); }));
         m_driver->frames(1);
     }
 
     Driver& d() { return *m_driver; }
 
-    // Pushes a new scene whose screen layer carries `name` and runs one frame.
-    Layer* pushScreen(const std::string& name) {
-        Scene* scene = Scene::create();
-        Layer* screen = Layer::create();
-        screen->setName(name);
-        scene->addChild(screen);
-        Director::getInstance()->pushScene(scene);
-        d().frames(1);
-        return screen;
-    }
+    Layer* pushScreen(const std::string& name) { return testsupport::pushNamedScreen(d(), name); }
 
     void pushMainScene() {
         Director::getInstance()->pushScene(MainScene::createScene());
@@ -115,27 +87,9 @@ protected:
         screen->addChild(bar, z);
     }
 
-    void sql(const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((d().dataDir() + "GameDate.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-        sqlite3_close(db);
-    }
+    void sql(const std::string& statement) { testsupport::sqlExec(testsupport::gameDb(d()), statement); }
 
-    std::string integrity() {
-        sqlite3* db = nullptr;
-        std::string result;
-        if (sqlite3_open((d().dataDir() + "GameDate.db").c_str(), &db) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-                sqlite3_step(stmt) == SQLITE_ROW) {
-                result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return result;
-    }
+    std::string integrity() { return testsupport::sqlOne(testsupport::gameDb(d()), "PRAGMA integrity_check"); }
 
     void shot(const std::string& name) { EXPECT_TRUE(d().screenshot(d().dataDir() + name + ".png")); }
 

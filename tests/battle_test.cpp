@@ -13,7 +13,6 @@
 #include "GameUnitEnamy.h"
 #include "GameUnitPlayer.h"
 #include "ImobileModule.h"
-#include "KeikokuLayer.h"
 #include "Label.h"
 #include "MainScene.h"
 #include "ADFMovieReward.h"
@@ -161,14 +160,7 @@ protected:
         }
         return out;
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (Node* child : screen->getChildren()) {
-            if (dynamic_cast<KeikokuLayer*>(child) == nullptr) continue;
-            if (auto* label = dynamic_cast<Label*>(child->getChildByTag(2))) out.push_back(label->getString());
-        }
-        return out;
-    }
+    std::vector<std::string> toasts() const { return testsupport::toastTexts(screen); }
     std::string powerUpLabel(int kind) const {
         Node* bar = screen->getChildByTag(21);
         auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(10 + kind)) : nullptr;

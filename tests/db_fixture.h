@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "FileUtils.h"
+#include "GameTestSupport.h"
 #include "Log.h"
 
 class DbTest : public ::testing::Test {
@@ -60,47 +60,14 @@ protected:
     }
 
     // Runs SQL on its own connection; each row's columns joined with '|', NULL as "NULL".
-    std::vector<std::string> rows(const std::string& sql) const {
-        std::vector<std::string> out;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            ADD_FAILURE() << "cannot open " << dbFile();
-            return out;
-        }
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-        } else {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                std::string line;
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                    if (c) line += '|';
-                    const unsigned char* text = sqlite3_column_text(stmt, c);
-                    line += sqlite3_column_type(stmt, c) == SQLITE_NULL ? "NULL" : reinterpret_cast<const char*>(text);
-                }
-                out.push_back(line);
-            }
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return out;
-    }
+    std::vector<std::string> rows(const std::string& sql) const { return testsupport::sqlRows(dbFile(), sql); }
 
     std::string one(const std::string& sql) const {
         std::vector<std::string> r = rows(sql);
         return r.empty() ? "<no row>" : r.front();
     }
 
-    void exec(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbFile().c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void exec(const std::string& sql) const { testsupport::sqlExec(dbFile(), sql); }
 
     // Every table's rows in stored order, for comparing two databases.
     std::vector<std::string> dump() const {

@@ -7,6 +7,8 @@
 #include "UpdateDB.h"
 #include "db_fixture.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 const std::vector<std::string> kTableOrder = {"dbver",          "stage",     "user",       "unit",      "monster",

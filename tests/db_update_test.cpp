@@ -7,6 +7,8 @@
 #include "UpdateDB.h"
 #include "db_fixture.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 class LanguageApp : public engine::Application {

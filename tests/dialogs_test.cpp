@@ -2,7 +2,6 @@
 // hosted in test screens and driven by taps, holds and swipes under a fixed clock.
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
-#include "CreateDB.h"
 #include "DBRows.h"
 #include "EventListenerGesture.h"
 #include "MainScene.h"
@@ -16,7 +15,6 @@
 #include "FileUtils.h"
 #include "EventDispatcher.h"
 #include "EventListener.h"
-#include "GLView.h"
 #include "ImobileModule.h"
 #include "Label.h"
 #include "Layer.h"
@@ -29,14 +27,14 @@
 #include "Texture.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include "GameTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,25 +42,7 @@ using namespace engine;
 
 namespace {
 
-// The headless view, the database and an empty bottom scene.
-struct DialogsApp : Application {
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("dialogs"));
-        director->setDisplayStats(false);
-        director->setAnimationInterval(1.0f / 55);
-        director->getOpenGLView()->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
-        if (!CreateDB::fnc_dbverChk()) return false;
-        director->runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-bool contains(const std::vector<std::string>& lines, const std::string& piece) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
-}
+using testsupport::contains;
 
 const char* const kSelect = "effect res/SE/Select.mp3 loop=0 pitch=1 pan=0 gain=1";
 const char* const kCancel = "effect res/SE/Cancel.mp3 loop=0 pitch=1 pan=0 gain=1";
@@ -93,24 +73,16 @@ protected:
         ImobileModule::reset();
         DriverConfig config;
         config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = 1700000000;
+        config.clock = testsupport::kStartClock;
         config.language = language;
         m_driver = std::make_unique<Driver>(config);
-        ASSERT_TRUE(m_driver->launch([] { return std::make_unique<DialogsApp>(); }));
+        ASSERT_TRUE(m_driver->launch([] { return std::make_unique<testsupport::HostApp>("dialogs"); }));
         m_driver->frames(1);
     }
 
     Driver& d() { return *m_driver; }
 
-    Layer* pushScreen(const std::string& name) {
-        Scene* scene = Scene::create();
-        Layer* screen = Layer::create();
-        screen->setName(name);
-        scene->addChild(screen);
-        Director::getInstance()->pushScene(scene);
-        d().frames(1);
-        return screen;
-    }
+    Layer* pushScreen(const std::string& name) { return testsupport::pushNamedScreen(d(), name); }
 
     MainScene* pushMainScene() {
         Director::getInstance()->pushScene(MainScene::createScene());
@@ -144,24 +116,9 @@ protected:
         return std::atoi(user[5].c_str());
     }
 
-    void sql(const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((d().dataDir() + "GameDate.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-        sqlite3_close(db);
-    }
+    void sql(const std::string& statement) { testsupport::sqlExec(testsupport::gameDb(d()), statement); }
 
-    std::string integrity() {
-        sqlite3* db = nullptr;
-        sqlite3_open((d().dataDir() + "GameDate.db").c_str(), &db);
-        std::string result;
-        sqlite3_exec(db, "PRAGMA integrity_check", [](void* out, int, char** v, char**) {
-            *static_cast<std::string*>(out) = v[0];
-            return 0;
-        }, &result, nullptr);
-        sqlite3_close(db);
-        return result;
-    }
+    std::string integrity() { return testsupport::sqlOne(testsupport::gameDb(d()), "PRAGMA integrity_check"); }
 
     std::unique_ptr<Driver> m_driver;
 };
@@ -644,29 +601,6 @@ TEST_F(DialogsTest, GestureHostTornDownWhileTouching) {
 
 // --- login and idle bonus -----------------------------------------------------------------------
 
-// Sets TZ for the test's life and puts the previous one back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (m_old) {
-            setenv("TZ", m_old->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
-
 int64_t localEpoch(int year, int month, int day, int hour, int minute, int second) {
     struct tm t {};
     t.tm_year = year - 1900;
@@ -741,7 +675,7 @@ TEST_F(DialogsTest, BonusCheckTable) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        ScopedTimeZone zone(row.zone);
+        testsupport::ScopedTimeZone zone(row.zone);
         start(row.language);
         const LocalTime& t = row.now;
         const int64_t now = localEpoch(t.year, t.month, t.day, t.hour, t.minute, t.second);

@@ -2,6 +2,7 @@
 // stack and dump, node finding, and the program run as a subprocess.
 #include "Director.h"
 #include "Driver.h"
+#include "GameTestSupport.h"
 #include "FileUtils.h"
 #include "GLView.h"
 #include "Label.h"
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -237,29 +237,6 @@ TEST_F(DriverReadBack, HeadlessScreenshotIsWritten) {
 
 // --- the program itself -------------------------------------------------------------------
 
-// Sets an environment variable for one scope (unset when `value` is null).
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvGuard() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(DriverOptions, ParsesEveryOptionAndRefusesBadOnes) {
     const struct {
@@ -313,10 +290,10 @@ TEST(DriverOptions, ParsesEveryOptionAndRefusesBadOnes) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
-        EnvGuard display("DISPLAY", row.display);
-        EnvGuard wayland("WAYLAND_DISPLAY", nullptr);
-        EnvGuard xdg("XDG_DATA_HOME", row.xdg);
-        EnvGuard home("HOME", "/home/player");
+        testsupport::ScopedEnv display("DISPLAY", row.display);
+        testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        testsupport::ScopedEnv xdg("XDG_DATA_HOME", row.xdg);
+        testsupport::ScopedEnv home("HOME", "/home/player");
         std::vector<const char*> argv = {"morvel"};
         argv.insert(argv.end(), row.args.begin(), row.args.end());
         ProgramOptions options;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Director.h"
 #include "FileUtils.h"
+#include "GameTestSupport.h"
 #include "Log.h"
 #include "SimpleAudioEngine.h"
 #include "UserDefault.h"
@@ -225,29 +226,6 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
-// Sets an environment variable for one scope (unset when `value` is null).
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvGuard() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(EngineServicesLanguage, ConfigurationThenLangOrLcAll) {
     const struct {
@@ -269,8 +247,8 @@ TEST(EngineServicesLanguage, ConfigurationThenLangOrLcAll) {
     TestApp app;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
-        EnvGuard lang("LANG", row.lang);
-        EnvGuard lcAll("LC_ALL", row.lcAll);
+        testsupport::ScopedEnv lang("LANG", row.lang);
+        testsupport::ScopedEnv lcAll("LC_ALL", row.lcAll);
         if (row.config) {
             Application::setLanguage(*row.config);
         } else {

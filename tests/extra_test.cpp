@@ -7,7 +7,6 @@
 #include "ExtraGameScene.h"
 #include "ExtraModeMonster.h"
 #include "ExtraModeUnit.h"
-#include "KeikokuLayer.h"
 
 #include "ADFMovieReward.h"
 #include "AppCover.h"
@@ -23,7 +22,8 @@
 #include "Scene.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include "GameTestSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,9 +43,7 @@ const Vec2 kRetireButton(240, 410);
 const Vec2 kTopButton(135, 135);
 const Vec2 kRankingButton(330, 135);
 
-bool contains(const std::vector<std::string>& lines, const std::string& piece) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
-}
+using testsupport::contains;
 
 struct Stats {
     int hp, atk, def;
@@ -68,14 +66,7 @@ protected:
 
     // The real application on a fresh data folder, its title showing; achievements add nothing.
     void start(LanguageType language) {
-        m_driver.reset();
-        DriverConfig config;
-        config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = 1700000000;
-        config.language = language;
-        m_driver = std::make_unique<Driver>(config);
-        d().prefSet("pref_shokai_kidou", 1);
-        ASSERT_TRUE(d().launch());
+        ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(m_driver, language));
         d().frames(2);
         sql("UPDATE achivment SET lockflg = 1, unlockstage = 99");
         LogCapture::clear();
@@ -83,26 +74,8 @@ protected:
 
     Driver& d() { return *m_driver; }
 
-    void sql(const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((d().dataDir() + "GameDate.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-        sqlite3_close(db);
-    }
-
-    std::string one(const std::string& query) {
-        sqlite3* db = nullptr;
-        std::string out = "<no row>";
-        if (sqlite3_open((d().dataDir() + "GameDate.db").c_str(), &db) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-                out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return out;
-    }
+    void sql(const std::string& statement) { testsupport::sqlExec(testsupport::gameDb(d()), statement); }
+    std::string one(const std::string& query) { return testsupport::sqlOne(testsupport::gameDb(d()), query); }
 
     // Stored stats of a unit with level cap 10 and no bonus bought, so they are the effective ones.
     void setUnit(int id, const Stats& s) {
@@ -147,14 +120,7 @@ protected:
         return extra;
     }
 
-    static std::vector<std::string> toasts(Node* screen) {
-        std::vector<std::string> out;
-        for (Node* child : screen->getChildren()) {
-            if (dynamic_cast<KeikokuLayer*>(child) == nullptr) continue;
-            if (auto* label = dynamic_cast<Label*>(child->getChildByTag(2))) out.push_back(label->getString());
-        }
-        return out;
-    }
+    static std::vector<std::string> toasts(Node* screen) { return testsupport::toastTexts(screen); }
 
     static std::string labelText(Node* layer, int tag) {
         auto* label = dynamic_cast<Label*>(layer->getChildByTag(tag));

@@ -2,7 +2,8 @@
 // button, a course, the party grid; checked in the preferences, the texts shown, the scene stack,
 // the audio record and the database.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include "GameTestSupport.h"
 
 #include "KeikokuLayer.h"
 #include "ModeSelectScene.h"
@@ -26,8 +27,6 @@ using namespace engine;
 
 namespace {
 
-const int64_t kStart = 1700000000;
-
 // Design points on the 480 x 800 area.
 const Vec2 kDialogOk(235, 455);
 const Vec2 kTitleExtra(350, 240);
@@ -39,10 +38,7 @@ const Vec2 kEmpty(300, 50);  // nothing but the party grid's gesture listener ta
 
 const char* kMusic = "music play res/BGM/bgm_RPG_tail2_01_Mugen.mp3 loop=1";
 
-bool contains(const std::vector<std::string>& lines, const std::string& piece) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(piece) != std::string::npos; });
-}
+using testsupport::contains;
 
 int cellTag(int j) { return 100 + j * (j + 1) / 2; }
 Vec2 cellCentre(int j) { return Vec2(90 + 105 * (j % 4), 395 - 100 * (j / 4)); }
@@ -58,14 +54,7 @@ protected:
 
     // A fresh install on the title with its bonus notice closed; `setup` runs on the new database.
     void start(LanguageType language, const std::string& setup = "") {
-        d.reset();
-        DriverConfig config;
-        config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = kStart;
-        config.language = language;
-        d = std::make_unique<Driver>(config);
-        d->prefSet("pref_shokai_kidou", 1);
-        ASSERT_TRUE(d->launch());
+        ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, language));
         d->frames(1);
         if (!setup.empty()) exec(setup);
         d->tap(kDialogOk);
@@ -85,29 +74,8 @@ protected:
         ASSERT_EQ(screenName(), "ModeUnitSelect");
     }
 
-    void exec(const std::string& statements) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((d->dataDir() + "GameDate.db").c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
-    std::string sql(const std::string& query) const {
-        sqlite3* db = nullptr;
-        std::string out;
-        if (sqlite3_open_v2((d->dataDir() + "GameDate.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-                sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
-                out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return out;
-    }
+    void exec(const std::string& statements) { testsupport::sqlExec(testsupport::gameDb(*d), statements); }
+    std::string sql(const std::string& query) const { return testsupport::sqlOne(testsupport::gameDb(*d), query); }
 
     // The id of the unit list's row n, as the party grid reads it.
     int unitAt(int n) const { return std::stoi(sql("SELECT id FROM unit LIMIT 1 OFFSET " + std::to_string(n))); }

@@ -8,6 +8,7 @@
 #include "DesktopHost.h"
 #include "Director.h"
 #include "FileUtils.h"
+#include "GameTestSupport.h"
 #include "ImobileModule.h"
 #include "JniService.h"
 #include "Log.h"
@@ -52,12 +53,7 @@ void runFrames(int n) {
     for (int i = 0; i < n; ++i) director()->runFrame();
 }
 
-bool contains(const std::vector<std::string>& lines, const std::string& needle) {
-    for (const std::string& l : lines) {
-        if (l.find(needle) != std::string::npos) return true;
-    }
-    return false;
-}
+using testsupport::contains;
 
 // Everything that reaches the game, as "+<frames since the mark> <event>", with a note when a
 // callback arrives off the engine thread.

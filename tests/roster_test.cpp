@@ -2,12 +2,12 @@
 // a player would: title, main screen, bottom bar, taps on the buttons' positions, swipes and the
 // back key, checked in the database, the preferences, the scene stack, the texts and the sounds.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include "GameTestSupport.h"
 
 #include "Director.h"
 #include "Driver.h"
 #include "ImobileModule.h"
-#include "KeikokuLayer.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
@@ -24,8 +24,6 @@
 using namespace engine;
 
 namespace {
-
-const int64_t kStart = 1700000000;
 
 // Design points. The list opens scrolled to its top: a row's y on the screen is its y in the
 // list minus 150 (the 450-point window starts at y 200 and shows the top of an 800-point list).
@@ -59,14 +57,7 @@ protected:
 
     // A fresh install on the title with its bonus notice closed.
     void start(LanguageType language) {
-        d.reset();
-        DriverConfig config;
-        config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = kStart;
-        config.language = language;
-        d = std::make_unique<Driver>(config);
-        d->prefSet("pref_shokai_kidou", 1);
-        ASSERT_TRUE(d->launch());
+        ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, language));
         d->frames(1);
         d->tap(kTitleOk);
     }
@@ -89,32 +80,9 @@ protected:
         ASSERT_EQ(screenName(), "StatusScene");
     }
 
-    std::string dbFile() const { return d->dataDir() + "GameDate.db"; }
-    std::string sql(const std::string& query) const {
-        sqlite3* db = nullptr;
-        std::string out;
-        if (sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-                if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
-                    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                }
-            } else {
-                ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-    void exec(const std::string& statements) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    std::string dbFile() const { return testsupport::gameDb(*d); }
+    std::string sql(const std::string& query) const { return testsupport::sqlOne(dbFile(), query); }
+    void exec(const std::string& statements) const { testsupport::sqlExec(dbFile(), statements); }
     void setGold(int a, int b) const {
         exec("UPDATE user SET moneyA = " + std::to_string(a) + ", moneyB = " + std::to_string(b) +
              ", moneyC = 0, moneyD = 0");
@@ -148,15 +116,7 @@ protected:
     std::string moneyText() const {
         return labelText(screen() ? screen()->getChildByTag(screenName() == "UnitScene" ? 4 : 3) : nullptr, 2);
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        if (!screen()) return out;
-        for (Node* child : screen()->getChildren()) {
-            if (!dynamic_cast<KeikokuLayer*>(child)) continue;
-            if (auto* label = dynamic_cast<Label*>(child->getChildByTag(2))) out.push_back(label->getString());
-        }
-        return out;
-    }
+    std::vector<std::string> toasts() const { return testsupport::toastTexts(screen()); }
     // The effect files played since the last call, in order.
     Effects effects() {
         Effects out;

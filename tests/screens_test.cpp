@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "GameTestSupport.h"
+
 #include "ADFMovieReward.h"
 #include "AppCover.h"
 #include "AppSettings.h"
@@ -12,7 +14,6 @@
 #include "Driver.h"
 #include "GameLayer.h"
 #include "ImobileModule.h"
-#include "KeikokuLayer.h"
 #include "Label.h"
 #include "Log.h"
 #include "ModuleRecord.h"
@@ -31,7 +32,7 @@ using namespace engine;
 
 namespace {
 
-const int64_t kStart = 1700000000;
+const int64_t kStart = testsupport::kStartClock;
 const char* kVideo = AppSettings::kVideoAppId;
 
 // Button centres on the 480 x 800 design area.
@@ -67,45 +68,15 @@ protected:
     // A fresh install on the title: the first return to the foreground already happened, so
     // every later one runs the whole foreground handler.
     void start(LanguageType language) {
-        d.reset();
-        DriverConfig config;
-        config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = kStart;
-        config.language = language;
-        d = std::make_unique<Driver>(config);
-        d->prefSet("pref_shokai_kidou", 1);
-        ASSERT_TRUE(d->launch());
+        ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, language));
         d->frames(1);
     }
 
-    std::string dbFile() const { return d->dataDir() + "GameDate.db"; }
+    std::string dbFile() const { return testsupport::gameDb(*d); }
 
     // One value of a query on its own connection ("" when no row).
-    std::string sql(const std::string& query) const {
-        sqlite3* db = nullptr;
-        std::string out;
-        if (sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-                if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
-                    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                }
-            } else {
-                ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-    void exec(const std::string& statements) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(dbFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    std::string sql(const std::string& query) const { return testsupport::sqlOne(dbFile(), query); }
+    void exec(const std::string& statements) const { testsupport::sqlExec(dbFile(), statements); }
     void expectIntact() const { EXPECT_EQ(sql("PRAGMA integrity_check"), "ok"); }
 
     Node* screen() const { return d->screenLayer(); }
@@ -127,15 +98,7 @@ protected:
         }
         return out;
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        if (!screen()) return out;
-        for (Node* child : screen()->getChildren()) {
-            if (!dynamic_cast<KeikokuLayer*>(child)) continue;
-            if (auto* label = dynamic_cast<Label*>(child->getChildByTag(2))) out.push_back(label->getString());
-        }
-        return out;
-    }
+    std::vector<std::string> toasts() const { return testsupport::toastTexts(screen()); }
     std::string labelText(const std::vector<int>& path) const {
         auto* label = dynamic_cast<Label*>(d->findByTagPath(path));
         return label ? label->getString() : "<none>";

@@ -2,7 +2,8 @@
 // bar, Lv Up presses checked in the database and the texts shown, the lists' scroll windows,
 // the achievement rows, the logged gestures and the ways back to the main screen.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include "GameTestSupport.h"
 
 #include "AchivmentScene.h"
 #include "CollectionScene.h"
@@ -32,9 +33,7 @@ const Vec2 kBarAchivment(427, 130);
 const Vec2 kHeaderBack(45, 765);
 const char* const kSelect = "effect res/SE/Select.mp3 loop=0 pitch=1 pan=0 gain=1";
 
-bool has(const std::vector<std::string>& lines, const std::string& piece) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
-}
+using testsupport::contains;
 
 int countEffects(const std::vector<std::string>& lines) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("effect ", 0) == 0; }));
@@ -58,14 +57,7 @@ protected:
 
     // A fresh install on the title, `setup` applied to its database, then to the main screen.
     void startMain(LanguageType language, const std::string& setup = "") {
-        d.reset();
-        DriverConfig config;
-        config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = 1700000000;
-        config.language = language;
-        d = std::make_unique<Driver>(config);
-        d->prefSet("pref_shokai_kidou", 1);
-        ASSERT_TRUE(d->launch());
+        ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, language));
         d->frames(1);
         if (!setup.empty()) exec(setup);
         d->tap(kDialogOk);
@@ -79,28 +71,8 @@ protected:
         ASSERT_EQ(screenName(), name);
     }
 
-    std::string sql(const std::string& query) const {
-        sqlite3* db = nullptr;
-        std::string out;
-        if (sqlite3_open_v2((d->dataDir() + "GameDate.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-                sqlite3_column_text(stmt, 0)) {
-                out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-    void exec(const std::string& statements) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2((d->dataDir() + "GameDate.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    std::string sql(const std::string& query) const { return testsupport::sqlOne(testsupport::gameDb(*d), query); }
+    void exec(const std::string& statements) const { testsupport::sqlExec(testsupport::gameDb(*d), statements); }
 
     std::string screenName() const { return d->screenLayer() ? d->screenLayer()->getName() : ""; }
     ScrollView* scroll() const { return dynamic_cast<ScrollView*>(d->findByTagPath({5})); }
@@ -152,7 +124,7 @@ TEST_F(ShopTest, ShopLvUpPaysOrRefuses) {
         d->tapNode(cell->getChildByTag(2)->getChildAt(0));
 
         const std::vector<std::string> audio = d->audio();
-        EXPECT_TRUE(has(audio, kSelect));
+        EXPECT_TRUE(contains(audio, kSelect));
         EXPECT_EQ(countEffects(audio), 1) << "only the press sounds";
         EXPECT_EQ(d->findLabel(c.toast) != nullptr, *c.toast != '\0');
         EXPECT_EQ(sql("SELECT soulA FROM user"), std::to_string(c.soulsAfter));
@@ -313,7 +285,7 @@ TEST_F(ShopTest, BackKeyAndHeaderBackGoToMain) {
         SCOPED_TRACE(c.id);
         startMain(LanguageType::JAPANESE);
         open(c.barButton, c.screen);
-        EXPECT_TRUE(has(d->audio(), "music play res/BGM/bgm_RPG_tail2_03_Eiga.mp3 loop=1"));
+        EXPECT_TRUE(contains(d->audio(), "music play res/BGM/bgm_RPG_tail2_03_Eiga.mp3 loop=1"));
         const size_t depth = Director::getInstance()->getStackDepth();
 
         if (c.header) {
@@ -326,6 +298,6 @@ TEST_F(ShopTest, BackKeyAndHeaderBackGoToMain) {
         EXPECT_EQ(screenName(), "MainScene");
         EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
         // Only the header's back stops the music before the switch.
-        EXPECT_EQ(has(d->audio(), "music stop"), c.header);
+        EXPECT_EQ(contains(d->audio(), "music stop"), c.header);
     }
 }

@@ -7,8 +7,9 @@
 #include "UserDefault.h"
 #include "UtilClass.h"
 
+#include <sqlite3.h>
+
 #include <ctime>
-#include <optional>
 
 namespace {
 
@@ -28,24 +29,6 @@ protected:
              ", moneyC = " + std::to_string(c) + ", moneyD = " + std::to_string(d));
     }
     std::string gold() const { return one("SELECT moneyA, moneyB, moneyC, moneyD FROM user"); }
-};
-
-// Sets TZ for the scope and puts the previous value back.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (m_old) setenv("TZ", m_old->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
 };
 
 int64_t utc(int year, int month, int day, int hour, int minute) {
@@ -141,7 +124,7 @@ TEST_F(UtilTest, UtilNextLoginBonusMoment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        ScopedZone zone(c.zone);
+        testsupport::ScopedTimeZone zone(c.zone);
         engine::Clock::fixAt(c.now);
         UtilClass::fnc_set_login_bornaus();
         EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_next_time"), std::to_string(c.next));
