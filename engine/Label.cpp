@@ -28,9 +28,13 @@ struct Label::Layout {
 
 namespace {
 
-// Missing font files are replaced by Debian's free fonts.
+// The font files the game asks for are not shipped; each is replaced by a Debian font of its kind.
+// The Japanese gothics set Latin text proportionally, so their stand-in is IPA's proportional
+// gothic, not the fixed-pitch one; IPA has one weight, so the heavy W8 is drawn in synthetic bold.
+// Liberation Serif has Times New Roman's metrics, so texts wrap where the game's boxes expect.
 struct Substitute {
     const char* requested;  // file name the game asks for
+    const char* kind;       // what the requested font is, for the diagnostic
     const char* family;
     const char* style;
     bool bold;              // synthetic bold through the font style
@@ -38,14 +42,17 @@ struct Substitute {
 };
 
 const Substitute kSubstitutes[] = {
-    {"HiraginoKakuGoStdNW3.otf", "IPAGothic", "Regular", false, "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
-    {"HiraginoKakuGoStdNW8.otf", "IPAGothic", "Regular", true, "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
-    {"Times New Roman.ttf", "Liberation Serif", "Regular", false,
+    {"HiraginoKakuGoStdNW3.otf", "proportional sans, regular", "IPAPGothic", "Regular", false,
+     "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"},
+    {"HiraginoKakuGoStdNW8.otf", "proportional sans, heavy", "IPAPGothic", "Regular", true,
+     "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"},
+    {"Times New Roman.ttf", "proportional serif, regular", "Liberation Serif", "Regular", false,
      "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"},
-    {"Times New Roman Bold Italic.ttf", "Liberation Serif", "Bold Italic", false,
+    {"Times New Roman Bold Italic.ttf", "proportional serif, bold italic", "Liberation Serif", "Bold Italic", false,
      "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf"},
 };
-const Substitute kDefaultSubstitute{"", "DejaVu Sans", "Book", false, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const Substitute kDefaultSubstitute{"", "unknown", "DejaVu Sans", "Book", false,
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 struct ResolvedFont {
     std::string path;  // "" when no font could be found
@@ -80,8 +87,8 @@ const ResolvedFont& resolveFont(const std::string& fontFile) {
             diag("FONT", "'%s' not found and no %s %s installed; its labels draw nothing", fontFile.c_str(), sub->family,
                  sub->style);
         } else {
-            diag("FONT", "'%s' not found; using %s %s%s (%s)", fontFile.c_str(), sub->family, sub->style,
-                 sub->bold ? " in bold style" : "", font.path.c_str());
+            diag("FONT", "'%s' (%s) not found; using %s %s%s (%s)", fontFile.c_str(), sub->kind, sub->family,
+                 sub->style, sub->bold ? " in bold style" : "", font.path.c_str());
         }
     }
     return g_resolved.emplace(fontFile, font).first->second;
@@ -143,15 +150,13 @@ void wrapParagraph(const backend::FontFace& face, const std::string& para, int m
             out.push_back(rest);
             return;
         }
-        size_t fit = backend::fittingPrefix(face, rest, maxWidth);
-        if (fit == 0) {  // not even one character fits: it goes alone
-            size_t n;
-            codePointAt(rest, 0, n);
-            fit = n;
-        }
+        const size_t fit = backend::fittingPrefix(face, rest, maxWidth);
         size_t cut = fit;
         while (cut > 0 && !canBreakBefore(rest, cut)) --cut;
-        if (cut == 0) cut = fit;  // a word longer than the box breaks where it overflows
+        if (cut == 0) {  // a word longer than the box stays whole on its own line and overflows it
+            codePointAt(rest, 0, cut);
+            while (cut < rest.size() && !canBreakBefore(rest, cut)) codePointAt(rest, cut, cut);
+        }
         out.push_back(trimSpaces(rest.substr(0, cut)));
         start += cut;
         while (start < para.size() && para[start] == ' ') ++start;
@@ -215,7 +220,7 @@ void Label::relayout() {
         for (;;) {
             const size_t nl = m_text.find('\n', start);
             wrapParagraph(face, m_text.substr(start, nl == std::string::npos ? std::string::npos : nl - start),
-                          wraps ? boxW - 2 * outline : 0, lines);
+                          wraps ? boxW : 0, lines);
             if (nl == std::string::npos) break;
             start = nl + 1;
         }

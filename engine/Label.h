@@ -17,7 +17,8 @@ public:
     // replaced by a system font (one diagnostic per file) and the requested name is kept.
     // A zero `dimensions` means no box: the content size is the text extent. With a box the
     // content size is the box; text wraps at its width (spaces for Latin, any two characters for
-    // CJK) and overflows it unclipped, placed by the vertical alignment. A zero box height keeps
+    // CJK; the outline is not counted and a word longer than the width stays whole) and overflows
+    // it unclipped, placed by the vertical alignment. A zero box height keeps
     // the width for wrapping and takes the text's height. With no font at all the label keeps
     // its text and draws nothing.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

@@ -3,6 +3,7 @@
 #include "FileUtils.h"
 #include "Ref.h"
 #include "TMXTiledMap.h"
+#include "backend/ImageIO.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -155,6 +156,60 @@ TEST(AssetsImages, ButtonStatesMatchInSize) {
         ++pairs;
     }
     EXPECT_GT(pairs, 0);
+}
+
+// Images whose size the screens' fixed positions bound: each must leave clear, or fill, the
+// room those positions give it.
+TEST(AssetsImages, ImagesFitTheRoomTheLayoutGivesThem) {
+    struct Case {
+        const char* id;
+        const char* path;
+        uint32_t maxWidth, maxHeight;  // 0: no bound
+        uint32_t minHeight;
+    };
+    const Case cases[] = {
+        // Bonus panel: the soul icon at x 158, its row's text from x 170.
+        {"soul icon left of its text", "res/Status/Status_bonus_soul.png", 24, 0, 0},
+        // Bonus panel button at x 378, its row's description from x 140 reaches x 316; the shop's
+        // button at x 405 in a card whose inside ends at x 466.
+        {"bonus and shop button", "res/Status/Status_bonus_btn_util_off.png", 120, 0, 0},
+        {"bonus lock button", "res/Status/Status_bonus_btn_util_lock.png", 120, 0, 0},
+        // The first achievement card is centred 40 below the top of its list's view.
+        {"achievement card", "res/Util/Archivment_cell.png", 0, 80, 0},
+        {"locked achievement card", "res/Util/Archivment_cell_lock.png", 0, 80, 0},
+        // Centred at y 400, the dialog holds the native ad's image down to y 54.
+        {"dialog holds the native ad", "res/Util/Confilm_bg.png", 0, 0, 692},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.path);
+        PngSize size = readPngSize(assetDir + c.path);
+        ASSERT_TRUE(size.valid);
+        if (c.maxWidth) {
+            EXPECT_LE(size.width, c.maxWidth);
+        }
+        if (c.maxHeight) {
+            EXPECT_LE(size.height, c.maxHeight);
+        }
+        EXPECT_GE(size.height, c.minHeight);
+    }
+}
+
+TEST(AssetsImages, LevelUpTextClearsTheRowBorder) {
+    // The unit row shows it at x 47, 80 wide, over its card whose border runs to x 12.
+    const char* path = "res/UnitCellLayer/lvup.png";
+    const int margin = 8;
+    engine::backend::Image image;
+    std::string error;
+    ASSERT_TRUE(engine::backend::loadImage(assetDir + path, image, error)) << error;
+    int ink = 0, inkInMargin = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const bool opaque = (image.pixels[static_cast<size_t>(y * image.width + x)] >> 24) != 0;
+            ink += opaque;
+            if (x < margin || x >= image.width - margin) inkInMargin += opaque;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(inkInMargin, 0);
 }
 
 // Points the engine's file service at the shipped assets for one test and back afterwards.

@@ -274,7 +274,6 @@ TEST_F(EngineRenderTest, LabelWrapsAtTheBoxWidth) {
         {"latin-wraps-at-spaces", "fonts/Times New Roman.ttf", "one two three one two three one", "one two three", 3},
         {"newline", "fonts/Times New Roman.ttf", "one\ntwo", "one two three", 2},
         {"cjk-wraps-anywhere", "fonts/HiraginoKakuGoStdNW3.otf", "あいうえおかきくけこさしすせそ", "あいうえお", 3},
-        {"latin-long-word-breaks", "fonts/Times New Roman.ttf", "abcdefghijklmnop", "abcdefgh", 2},
     };
     Layer* layer = runScene();
     for (const Row& row : rows) {

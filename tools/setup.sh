@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core fontconfig
+  imagemagick
   xdg-utils
 )
 missing=()

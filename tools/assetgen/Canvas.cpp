@@ -21,13 +21,13 @@ uint8_t clampByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(
 struct FontChoice {
     const char* path;
     const char* fcPattern;  // asked of fc-match when the fixed path is absent
-    bool bold;              // synthetic bold (IPAGothic has no bold face)
+    bool bold;              // synthetic bold (IPAPGothic has no bold face)
 };
 
 FontChoice fontChoice(Face face) {
     switch (face) {
-    case Face::Japanese: return {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic", false};
-    case Face::JapaneseBold: return {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic", true};
+    case Face::Japanese: return {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "IPAPGothic", false};
+    case Face::JapaneseBold: return {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "IPAPGothic", true};
     case Face::Serif:
         return {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", "Liberation Serif", false};
     case Face::SerifBoldItalic:

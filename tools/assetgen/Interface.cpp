@@ -174,18 +174,20 @@ void settingsAndToast(Output& out) {
 
 void confirmDialog(Output& out) {
     {
-        // Centred at (240, 400): text lines at y 650..530, buttons at y 455, the native ad below.
-        Canvas c(440, 600);
+        // Centred at (240, 400): text lines at y 650..530, buttons at y 455, the native ad's
+        // title and image below the rule at y 400, the image down to y 54.
+        Canvas c(440, 704);
         drawWindow(c, cream, wood);
-        c.fillRect(30, 50 + 190 + 60, 380, 2, shade(cream, 0.8f));
+        c.fillRect(30, 352, 380, 2, shade(cream, 0.8f));
         out.png("res/Util/Confilm_bg.png", c);
     }
     out.buttonPair("res/Util/Confilm_btn_ok_off.png", "res/Util/Confilm_btn_ok_on.png", 160, 60, green, "OK", 28);
     out.buttonPair("res/Util/Confilm_btn_yes_off.png", "res/Util/Confilm_btn_yes_on.png", 160, 60, green, "YES", 28);
     out.buttonPair("res/Util/Confilm_btn_no_off.png", "res/Util/Confilm_btn_no_on.png", 160, 60, red, "NO", 28);
     {
-        Canvas c(40, 40);
-        drawSoul(c, 20, 21, 38);
+        // 24 wide: on the bonus panel it stands at x 158, left of its text from x 170.
+        Canvas c(24, 24);
+        drawSoul(c, 12, 12.5f, 23);
         out.png("res/Status/Status_bonus_soul.png", c);
     }
 }
@@ -412,16 +414,20 @@ void rosterScreens(Output& out) {
     }
     {
         // Pixel rows = 800 - design y: portrait at (145, 297), name at y 467, stats at y 527 and 595,
-        // bonus levels at y 355 and 415 (x 290..458); the bars and buttons keep their own places.
+        // bonus levels right-aligned in x 290..360 and 388..458 at y 355 and 415; the bars and
+        // buttons keep their own places. One image serves both languages, so the four bonus cells
+        // are marked by symbols (star: reincarnation, heart, sword, shield) left of their values.
         Canvas c(W, H);
         drawBackdrop(c, Rgba{52, 70, 96, 255}, Rgba{30, 40, 60, 255});
         drawPlate(c, 40, 180, 212, 232, Rgba{210, 220, 235, 255});
-        drawPlate(c, 256, 322, 214, 126, Rgba{230, 222, 250, 255});
-        TextStyle small = text(Face::JapaneseBold, 15, purple, Align::Left);
-        c.drawText("\xE8\xBB\xA2\xE7\x94\x9F", small, 262, 355);  // 転生
-        c.drawText("HP", small, 362, 355);
-        c.drawText("ATK", small, 262, 415);
-        c.drawText("DEF", small, 362, 415);
+        const Rgba bonusPlate{230, 222, 250, 255};
+        drawPlate(c, 256, 322, 214, 126, bonusPlate);
+        c.fillRect(373, 330, 2, 110, shade(bonusPlate, 0.8f));
+        c.fillRect(264, 384, 198, 2, shade(bonusPlate, 0.8f));
+        drawStar(c, 272, 355, 11, gold);
+        drawHeart(c, 389, 355, 22, red);
+        drawSword(c, 272, 415, 30);
+        drawShield(c, 389, 415, 22, blue);
         drawPlate(c, 40, 446, 400, 42);
         const struct {
             const char* label;
@@ -443,21 +449,27 @@ void rosterScreens(Output& out) {
         out.png("res/Status/max_star.png", c);
     }
     {
+        // The unit row places it at x 47, over its card's border (x 5..12): the text keeps 8 px clear
+        // at each side.
         Canvas c(80, 28);
-        c.drawText("Lv UP!", text(Face::SansBold, 20, Rgba{255, 230, 60, 255}, Align::Center, 2, Rgba{160, 40, 0, 255}), 40, 14);
+        c.drawText("Lv UP!", text(Face::SansBold, 20, Rgba{255, 230, 60, 255}, Align::Center, 2, Rgba{160, 40, 0, 255}), 40, 14,
+                   64);
         out.png("res/UnitCellLayer/lvup.png", c);
     }
     {
         // Centred at (240, 400): the header at y 640, rows at y 575..220, the close button at y 155.
         Canvas c(460, 560);
         drawWindow(c, Rgba{236, 230, 250, 255}, purple);
-        for (float rowY : {105.f, 190.f, 280.f, 365.f, 460.f}) drawPlate(c, 18, rowY - 38, 424, 76, Rgba{250, 248, 255, 255});
+        // Each row's plate reaches 42 below its button's centre, where a two-line description ends.
+        for (float rowY : {105.f, 190.f, 280.f, 365.f, 460.f}) drawPlate(c, 18, rowY - 38, 424, 80, Rgba{250, 248, 255, 255});
         out.png("res/Status/Status_bonus_bg.png", c);
     }
     out.buttonPair("res/Status/Status_bonus_btn_close_off.png", "res/Status/Status_bonus_btn_close_on.png", 160, 50, red, "CLOSE", 24);
-    out.buttonPair("res/Status/Status_bonus_btn_util_off.png", "res/Status/Status_bonus_btn_util_on.png", 150, 56, blue, "");
+    // 116 wide: on the bonus panel (x 378) it leaves the descriptions from x 140 clear, in the
+    // shop's rows (x 405) it ends inside the card.
+    out.buttonPair("res/Status/Status_bonus_btn_util_off.png", "res/Status/Status_bonus_btn_util_on.png", 116, 56, blue, "");
     {
-        Canvas c(150, 56);
+        Canvas c(116, 56);
         drawLockedButton(c);
         out.png("res/Status/Status_bonus_btn_util_lock.png", c);
     }
@@ -480,11 +492,13 @@ void rosterScreens(Output& out) {
         out.png("res/Collection/collection_cell_bg.png", c);
     }
     {
-        Canvas open(470, 92), locked(470, 92);
+        // 80 high: the first card of the list (centre 40 below the view's top) stays whole; its
+        // texts reach 40 above and below the centre. The trophy sits under the number (row 25).
+        Canvas open(470, 80), locked(470, 80);
         drawWindow(open, cream, gold, 12);
-        drawTrophy(open, 44, 46, 50, gold);
+        drawTrophy(open, 40, 52, 28, gold);
         drawWindow(locked, Rgba{170, 170, 178, 255}, grey, 12);
-        drawPadlock(locked, 44, 48, 44);
+        drawPadlock(locked, 44, 44, 40);
         out.png("res/Util/Archivment_cell.png", open);
         out.png("res/Util/Archivment_cell_lock.png", locked);
     }
@@ -502,18 +516,20 @@ void extraMode(Output& out) {
     }
     out.buttonPair("res/Extra/Extra_bg_cell.png", "res/Extra/Extra_bg_cell_on.png", 440, 100, purple, "");
     {
-        // One party member's panel (pitch 120): the figure at x 40, texts from x 100.
+        // One party member's panel (pitch 120): the figure at (40, row 38), its name below it at row 88,
+        // texts from x 100.
         Canvas c(480, 116);
         c.fillRoundRect(4, 2, 472, 112, 14, Rgba{10, 10, 30, 170});
-        c.fillEllipse(40, 58, 30, 30, Rgba{255, 255, 255, 40});
+        c.fillEllipse(40, 38, 26, 26, Rgba{255, 255, 255, 40});
         out.png("res/Extra/Extra.png", c);
     }
     {
-        // Centred at (240, 400): buttons at y 135, the video offer at (410, 540).
-        Canvas c(440, 600);
+        // Centred at (240, 400): the score lines (left-aligned from x 22) at rows 50..185, buttons
+        // at row 535, the video offer at (410, 260). The title stays in the band above the first line.
+        Canvas c(472, 600);
         drawWindow(c, Rgba{236, 230, 250, 255}, purple);
-        c.drawText("RESULT", text(Face::SansBold, 40, purple, Align::Center, 2, white), 220, 50);
-        c.fillRect(30, 84, 380, 2, shade(purple, 1.4f));
+        c.drawText("RESULT", text(Face::SansBold, 18, white, Align::Center, 2, purple), 236, 19);
+        c.fillRect(30, 212, 412, 2, shade(purple, 1.4f));
         out.png("res/Extra/Extra_result.png", c);
     }
     out.buttonPair("res/Extra/Extra_top_btn_off.png", "res/Extra/Extra_top_btn_on.png", 160, 60, orange, "TOP", 28);

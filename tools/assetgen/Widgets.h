@@ -23,7 +23,7 @@ inline constexpr Rgba white{255, 255, 255, 255};
 inline constexpr Rgba black{0, 0, 0, 255};
 }  // namespace palette
 
-// The face for a caption: IPAGothic bold when the text holds any non-ASCII byte, else DejaVu Sans Bold.
+// The face for a caption: IPAPGothic bold when the text holds any non-ASCII byte, else DejaVu Sans Bold.
 Face captionFace(const std::string& text);
 
 // A rounded button filling the canvas; the pressed state is darker with its caption 2 px lower.

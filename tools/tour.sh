@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# A tour of every screen: drives the game headlessly, as a new player would, through each screen,
+# dialog and state worth seeing, in English and in Japanese, and writes one PNG per view and one
+# contact sheet per language into OUT. Uses $MORVEL when set, else builds ./build/morvel.
+#   bash tools/tour.sh OUT
+set -euo pipefail
+out=${1:?usage: bash tools/tour.sh OUT}
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${MORVEL:-}" ]; then
+  bash "$root/tools/setup.sh"
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEL_BENCH=OFF >/dev/null
+  cmake --build "$root/build" --target morvel >/dev/null
+  MORVEL=$root/build/morvel
+fi
+command -v montage >/dev/null || { echo "tour: montage not found; run tools/setup.sh" >&2; exit 1; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# The driver script of the tour; `shot NAME` stands for a screenshot of the view NAME, and
+# `native` for the answer to a dialog's native-ad request, which only Japanese devices make.
+# Points are design points (480 x 800, origin bottom-left).
+tour_script() {
+  cat <<'EOF'
+frames 3
+native
+shot title-bonus-notice
+tap 235 455
+frames 2
+shot title
+tap 310 510
+wait 1
+shot help-basic
+tap 355 145
+wait 1
+shot help-reincarnation
+tap 440 765
+wait 1
+tap 235 455
+frames 2
+tap 410 510
+wait 1
+shot title-settings
+tap 410 620
+wait 1
+tap 250 360
+wait 2
+shot main-battle
+tap 315 735
+frames 10
+native
+shot restart-dialog
+tap 135 455
+frames 5
+tap 415 735
+frames 10
+shot settings
+tap 410 620
+frames 5
+EOF
+  # The meteor, at every tap, clears the first stage; the clear's notice holds the battle.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do printf 'tap 240 600\nwait 1\n'; done
+  cat <<'EOF'
+native
+shot stage-clear
+tap 235 455
+tap 146 130
+wait 1
+shot unit-list
+tap 215 583
+frames 10
+shot unit-list-lv-up
+tap 424 580
+wait 2
+shot status
+tap 378 570
+frames 10
+shot status-lv-up
+tap 378 635
+wait 1
+shot bonus-panel
+tap 240 155
+wait 1
+tap 239 130
+wait 1
+shot shop
+tap 427 130
+wait 1
+shot achievements
+tap 52 130
+wait 1
+key back
+wait 1
+tap 235 455
+frames 2
+tap 350 240
+wait 1
+shot extra-course
+tap 240 600
+wait 2
+shot party
+tap 90 395
+tap 195 395
+frames 2
+shot party-chosen
+tap 240 555
+wait 3
+shot extra-battle
+video ready
+wait 25
+native
+shot extra-result
+tap 410 540
+frames 10
+shot video-offer
+tap 345 455
+frames 3
+shot video-playing
+wait 2
+shot video-reward
+EOF
+}
+
+run_language() {
+  local lang=$1
+  local dir=$out/$lang data
+  mkdir -p "$dir"
+  rm -f "$dir"/*.png
+  data=$(mktemp -d)
+  local n=0 script=$dir/tour.txt
+  : >"$script"
+  while IFS= read -r line; do
+    if [[ $line == shot\ * ]]; then
+      n=$((n + 1))
+      printf 'screenshot %s/%02d-%s.png\n' "$dir" "$n" "${line#shot }" >>"$script"
+    elif [[ $line == native ]]; then
+      if [ "$lang" = ja ]; then printf 'ad native\n' >>"$script"; fi
+    else
+      printf '%s\n' "$line" >>"$script"
+    fi
+  done < <(tour_script)
+  if ! "$MORVEL" --headless --data-dir "$data" --clock 1800000000 --lang "$lang" --script "$script" \
+      >"$dir/tour.log" 2>&1; then
+    echo "tour: the $lang run failed; see $dir/tour.log" >&2
+    rm -rf "$data"
+    return 1
+  fi
+  rm -rf "$data"
+  montage "$dir"/[0-9]*.png -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -tile 6x -geometry 240x400+6+6 -title "Morvel tour ($lang)" -pointsize 14 \
+    -set label '%t' "$out/sheet-$lang.png"
+}
+
+run_language en &
+en=$!
+run_language ja &
+ja=$!
+status=0
+wait $en || status=1
+wait $ja || status=1
+[ $status = 0 ] || exit 1
+for lang in en ja; do
+  echo "tour: $(ls "$out/$lang"/[0-9]*.png | wc -l) views in $out/$lang/, contact sheet $out/sheet-$lang.png"
+done
