@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -248,19 +249,25 @@ void Label::relayout() {
         minX = i == 0 ? x : std::min(minX, x);
         maxX = i == 0 ? x + widths[i] : std::max(maxX, x + widths[i]);
     }
+    // Glyphs that reach below the font's descent (IPA's "y" and "p") make a line's image taller than
+    // the font height; the bitmap grows downwards to keep them, the block stays where it is placed.
+    const uint32_t outlineRgb = (uint32_t(m_outlineColor.r) << 16) | (uint32_t(m_outlineColor.g) << 8) | m_outlineColor.b;
+    std::vector<backend::Image> images;
     backend::Image bitmap;
     bitmap.width = maxX - minX;
     bitmap.height = blockH;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        images.push_back(backend::renderLine(face, lines[i], outline, outlineRgb));
+        bitmap.width = std::max(bitmap.width, xs[i] - minX + images.back().width);
+        bitmap.height = std::max(bitmap.height, static_cast<int>(i) * skip + images.back().height);
+    }
     if (bitmap.width <= 0) return;
     bitmap.pixels.assign(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height), 0u);
-    const uint32_t outlineRgb = (uint32_t(m_outlineColor.r) << 16) | (uint32_t(m_outlineColor.g) << 8) | m_outlineColor.b;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const backend::Image img = backend::renderLine(face, lines[i], outline, outlineRgb);
-        backend::blendImage(bitmap, xs[i] - minX, static_cast<int>(i) * skip, img, 0, 0, img.width, img.height);
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        backend::blendImage(bitmap, xs[i] - minX, static_cast<int>(i) * skip, images[i], 0, 0, images[i].width, images[i].height);
     layout->texture = Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels));
     layout->texture->retain();
-    layout->offset = Vec2(static_cast<float>(minX), static_cast<float>(top - blockH));
+    layout->offset = Vec2(static_cast<float>(minX), static_cast<float>(top - bitmap.height));
 }
 
 void Label::draw(Renderer& renderer, const Affine& nodeToWorld, uint8_t displayedOpacity) {

@@ -118,4 +118,23 @@ TEST_F(LabelTest, LongWordsGoWholeOnTheirOwnLine) {
     EXPECT_GE(static_cast<float>(ink.right - ink.left), word - 2) << "the word is drawn whole past the box";
 }
 
+// IPA's descenders reach below the font's own descent; they are drawn whole, not cut at it.
+TEST_F(LabelTest, DescendersAreDrawnWhole) {
+    for (const char* font : {"fonts/HiraginoKakuGoStdNW3.otf", "fonts/HiraginoKakuGoStdNW8.otf"}) {
+        SCOPED_TRACE(font);
+        const Ink flat = inkOf(Label::createWithTTF("ou", font, 24));
+        Label* boxed = Label::createWithTTF("", font, 24, Size(390, 40), TextHAlignment::LEFT, TextVAlignment::CENTER);
+        boxed->setString("ou");
+        const Ink flatBoxed = inkOf(boxed);
+        const Ink deep = inkOf(Label::createWithTTF("you", font, 24));
+        boxed = Label::createWithTTF("", font, 24, Size(390, 40), TextHAlignment::LEFT, TextVAlignment::CENTER);
+        boxed->setString("you");
+        const Ink deepBoxed = inkOf(boxed);
+        EXPECT_EQ(deep.top, flat.top) << "the line stays where it was";
+        EXPECT_GE(flat.bottom - deep.bottom, 4) << "the tail of the y";
+        EXPECT_EQ(deepBoxed.top, flatBoxed.top);
+        EXPECT_GE(flatBoxed.bottom - deepBoxed.bottom, 4);
+    }
+}
+
 }  // namespace

@@ -379,8 +379,8 @@ void helpPages(Output& out) {
     for (const auto& page : pages) {
         Canvas c(W, H);
         drawBackdrop(c, Rgba{60, 50, 90, 255}, Rgba{30, 26, 50, 255});
-        // The sheet leaves the close button (440, 35) and the tabs (y 655) clear.
-        Canvas sheet(440, 560);
+        // The sheet (rows 70..610) leaves the close button (440, 35) and the tabs (rows 620..690) clear.
+        Canvas sheet(440, 540);
         drawWindow(sheet, parchment, wood);
         c.paste(sheet, 20, 70);
         c.drawText(page.title, text(Face::JapaneseBold, 34, wood, Align::Center), 240, 118, 400);
