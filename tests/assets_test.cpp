@@ -174,9 +174,6 @@ TEST(AssetsImages, ImagesFitTheRoomTheLayoutGivesThem) {
         // button at x 405 in a card whose inside ends at x 466.
         {"bonus and shop button", "res/Status/Status_bonus_btn_util_off.png", 120, 0, 0},
         {"bonus lock button", "res/Status/Status_bonus_btn_util_lock.png", 120, 0, 0},
-        // The first achievement card is centred 40 below the top of its list's view.
-        {"achievement card", "res/Util/Archivment_cell.png", 0, 80, 0},
-        {"locked achievement card", "res/Util/Archivment_cell_lock.png", 0, 80, 0},
         // Centred at y 400, the dialog holds the native ad's image down to y 54.
         {"dialog holds the native ad", "res/Util/Confilm_bg.png", 0, 0, 692},
     };
@@ -194,22 +191,36 @@ TEST(AssetsImages, ImagesFitTheRoomTheLayoutGivesThem) {
     }
 }
 
-TEST(AssetsImages, LevelUpTextClearsTheRowBorder) {
-    // The unit row shows it at x 47, 80 wide, over its card whose border runs to x 12.
-    const char* path = "res/UnitCellLayer/lvup.png";
-    const int margin = 8;
-    engine::backend::Image image;
-    std::string error;
-    ASSERT_TRUE(engine::backend::loadImage(assetDir + path, image, error)) << error;
-    int ink = 0, inkInMargin = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const bool opaque = (image.pixels[static_cast<size_t>(y * image.width + x)] >> 24) != 0;
-            ink += opaque;
-            if (x < margin || x >= image.width - margin) inkInMargin += opaque;
-        }
-    EXPECT_GT(ink, 0);
-    EXPECT_EQ(inkInMargin, 0);
+TEST(AssetsImages, ImagesLeaveTheirMarginsClear) {
+    // Ink in these margins would be cut or would cover what the screen puts there.
+    struct Case {
+        const char* id;
+        const char* path;
+        int left, top, right, bottom;  // clear pixels at each side
+    };
+    const Case cases[] = {
+        // The unit row shows it at x 47, 80 wide, over its card whose border runs to x 12.
+        {"level-up text clears the row border", "res/UnitCellLayer/lvup.png", 8, 0, 8, 0},
+        // 92 high, the first card is centred 40 below the top of its list's view.
+        {"first achievement card below the view's top", "res/Util/Archivment_cell.png", 0, 6, 0, 0},
+        {"first locked card below the view's top", "res/Util/Archivment_cell_lock.png", 0, 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.path);
+        engine::backend::Image image;
+        std::string error;
+        ASSERT_TRUE(engine::backend::loadImage(assetDir + c.path, image, error)) << error;
+        int ink = 0, inkInMargin = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const bool opaque = (image.pixels[static_cast<size_t>(y * image.width + x)] >> 24) != 0;
+                ink += opaque;
+                if (x < c.left || y < c.top || x >= image.width - c.right || y >= image.height - c.bottom)
+                    inkInMargin += opaque;
+            }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(inkInMargin, 0);
+    }
 }
 
 // Points the engine's file service at the shipped assets for one test and back afterwards.

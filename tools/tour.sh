@@ -83,6 +83,9 @@ wait 1
 tap 239 130
 wait 1
 shot shop
+swipe 240 250 240 600 0.5
+wait 1
+shot shop-scrolled
 tap 427 130
 wait 1
 shot achievements
@@ -111,11 +114,10 @@ native
 shot extra-result
 tap 410 540
 frames 10
+native
 shot video-offer
 tap 345 455
-frames 3
-shot video-playing
-wait 2
+frames 15
 shot video-reward
 EOF
 }

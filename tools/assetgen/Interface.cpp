@@ -287,13 +287,14 @@ void mainScreen(Output& out) {
                          c.drawText("1", text(Face::SansBold, int(s * 0.9f), white, Align::Center, 2, ink), x, y);
                      });
     for (bool down : {false, true}) {
-        Canvas c(120, 50);
+        // 112 wide: the extra result places it at x 410, inside its window's border (x 470).
+        Canvas c(112, 50);
         drawButton(c, Rgba{220, 60, 120, 255}, "", down);
         float shift = down ? 2.f : 0.f;
-        drawPlay(c, 22, 25 + shift, 22, white);
-        c.drawText("VIDEO", text(Face::SansBold, 17, white, Align::Left, 2, ink), 38, 18 + shift);
-        drawSoul(c, 52, 36 + shift, 16);
-        c.drawText("+3", text(Face::SansBold, 13, white, Align::Left, 1, ink), 62, 37 + shift);
+        drawPlay(c, 20, 25 + shift, 20, white);
+        c.drawText("VIDEO", text(Face::SansBold, 17, white, Align::Left, 2, ink), 34, 18 + shift);
+        drawSoul(c, 48, 36 + shift, 16);
+        c.drawText("+3", text(Face::SansBold, 13, white, Align::Left, 1, ink), 58, 37 + shift);
         out.png(down ? "res/Util/icon_pr_on.png" : "res/Util/icon_pr_off.png", c);
     }
     for (bool right : {false, true}) {
@@ -426,7 +427,7 @@ void rosterScreens(Output& out) {
         c.fillRect(264, 384, 198, 2, shade(bonusPlate, 0.8f));
         drawStar(c, 272, 355, 11, gold);
         drawHeart(c, 389, 355, 22, red);
-        drawSword(c, 272, 415, 30);
+        drawSword(c, 273, 415, 26);
         drawShield(c, 389, 415, 22, blue);
         drawPlate(c, 40, 446, 400, 42);
         const struct {
@@ -460,8 +461,10 @@ void rosterScreens(Output& out) {
         // Centred at (240, 400): the header at y 640, rows at y 575..220, the close button at y 155.
         Canvas c(460, 560);
         drawWindow(c, Rgba{236, 230, 250, 255}, purple);
-        // Each row's plate reaches 42 below its button's centre, where a two-line description ends.
-        for (float rowY : {105.f, 190.f, 280.f, 365.f, 460.f}) drawPlate(c, 18, rowY - 38, 424, 80, Rgba{250, 248, 255, 255});
+        // The first row's plate reaches 42 below its button's centre, where its two-line description
+        // ends; the last one stops above the close button (row 495).
+        for (float rowY : {105.f, 190.f, 280.f, 365.f, 460.f})
+            drawPlate(c, 18, rowY - 38, 424, rowY == 105.f ? 80 : 76, Rgba{250, 248, 255, 255});
         out.png("res/Status/Status_bonus_bg.png", c);
     }
     out.buttonPair("res/Status/Status_bonus_btn_close_off.png", "res/Status/Status_bonus_btn_close_on.png", 160, 50, red, "CLOSE", 24);
@@ -492,13 +495,16 @@ void rosterScreens(Output& out) {
         out.png("res/Collection/collection_cell_bg.png", c);
     }
     {
-        // 80 high: the first card of the list (centre 40 below the view's top) stays whole; its
-        // texts reach 40 above and below the centre. The trophy sits under the number (row 25).
-        Canvas open(470, 80), locked(470, 80);
-        drawWindow(open, cream, gold, 12);
-        drawTrophy(open, 40, 52, 28, gold);
-        drawWindow(locked, Rgba{170, 170, 178, 255}, grey, 12);
-        drawPadlock(locked, 44, 44, 40);
+        // The list centres its first card 40 below the top of its view and writes from 24 above to
+        // 37 below each centre: the card is drawn in rows 8..92 of 92 so that it stays whole and
+        // holds its texts. The trophy sits under the number (row 31).
+        Canvas open(470, 92), locked(470, 92), openCard(470, 84), lockedCard(470, 84);
+        drawWindow(openCard, cream, gold, 12);
+        drawTrophy(openCard, 40, 50, 28, gold);
+        open.paste(openCard, 0, 8);
+        drawWindow(lockedCard, Rgba{170, 170, 178, 255}, grey, 12);
+        drawPadlock(lockedCard, 44, 42, 40);
+        locked.paste(lockedCard, 0, 8);
         out.png("res/Util/Archivment_cell.png", open);
         out.png("res/Util/Archivment_cell_lock.png", locked);
     }
@@ -514,7 +520,15 @@ void extraMode(Output& out) {
         }
         out.png("res/Extra/Extra_bg.png", c);
     }
-    out.buttonPair("res/Extra/Extra_bg_cell.png", "res/Extra/Extra_bg_cell_on.png", 440, 100, purple, "");
+    for (bool down : {false, true}) {
+        // A course's button carries three lines of text from row 22 down: its sheen stays above them.
+        Canvas c(440, 100);
+        const Rgba face = down ? shade(purple, 0.62f) : purple;
+        c.fillRoundRect(0, 0, 440, 100, 25, shade(face, 0.55f));
+        c.fillRoundRectGradient(2, 2, 436, 96, 23, mix(face, white, 0.35f), shade(face, 0.85f));
+        if (!down) c.fillRoundRect(12, 4, 416, 12, 6, Rgba{255, 255, 255, 56});
+        out.png(down ? "res/Extra/Extra_bg_cell_on.png" : "res/Extra/Extra_bg_cell.png", c);
+    }
     {
         // One party member's panel (pitch 120): the figure at (40, row 38), its name below it at row 88,
         // texts from x 100.

@@ -34,8 +34,14 @@ void drawLockedButton(Canvas& c, const std::string& caption) {
     float radius = std::min(w, h) * 0.25f;
     c.fillRoundRect(0, 0, w, h, radius, Rgba{70, 70, 76, 255});
     c.fillRoundRectGradient(2, 2, w - 4, h - 4, radius - 2, Rgba{150, 150, 156, 255}, Rgba{110, 110, 118, 255});
-    for (int x = -int(h); x < int(w); x += 10)
-        c.drawLine({float(x), h - 3}, {float(x) + h, 3}, 2, Rgba{90, 90, 98, 90});
+    // Diagonal hatching, kept inside the rounded face so that no stripe shows past its corners.
+    const float x0 = 2, y0 = 2, x1 = w - 2, y1 = h - 2, r = radius - 2;
+    c.fillShape(x0, y0, x1, y1,
+                [=](float px, float py) {
+                    const float dx = px - std::clamp(px, x0 + r, x1 - r), dy = py - std::clamp(py, y0 + r, y1 - r);
+                    return dx * dx + dy * dy <= r * r && std::fmod(px + py, 10.f) < 2.f;
+                },
+                [](float, float) { return Rgba{90, 90, 98, 90}; });
     float size = std::min(h * 0.7f, w * 0.5f);
     if (caption.empty()) {
         drawPadlock(c, w / 2, h / 2, size);
