@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DBStatement.h"
+#include "DBTransaction.h"
 #include "FileUtils.h"
 #include "Log.h"
 #include "SelectDB.h"
@@ -409,6 +410,8 @@ int CreateDB::fnc_sqliteOpen(sqlite3** db) {
 }
 
 bool CreateDB::fnc_dbverChk() {
+    // Its own connections would wait on the open transaction's locks.
+    ENGINE_CHECK(!DBTransaction::isOpen(), "CreateDB::fnc_dbverChk inside a DBTransaction");
     std::string path = dbPath();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(path)) {
@@ -454,6 +457,7 @@ bool CreateDB::fnc_dbMntV1() {
 // The deletes and the re-import share one transaction, so a failed import leaves the game as it
 // was instead of an empty database. The version check that follows then only reads and logs.
 bool CreateDB::fnc_dbReset() {
+    ENGINE_CHECK(!DBTransaction::isOpen(), "CreateDB::fnc_dbReset inside a DBTransaction");
     bool reset = false;
     {
         sqlite3* handle = nullptr;
