@@ -7,7 +7,6 @@
 #include "KeikokuLayer.h"
 #include "MainScene.h"
 #include "SelectDB.h"
-#include "UpdateDB.h"
 #include "UtilClass.h"
 
 #include "ImobileModule.h"
@@ -212,9 +211,7 @@ bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
                 main->fnc_SetKeikoku(refusal);
                 return false;
             }
-            UpdateDB::fnc_upd_user003(souls - 3);
-            main->fnc_stage_reset();
-            showToast(main, completion);
+            if (main->fnc_stage_reset(souls - 3)) showToast(main, completion);
             return true;
         }
         case ConfilmMode::VideoOfferMain: {

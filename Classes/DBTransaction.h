@@ -5,7 +5,8 @@
 struct sqlite3;
 
 // Lives on the stack of the action that writes, on the engine's thread. The first one opened
-// owns the connection and the transaction; one opened while another is open joins it.
+// owns the connection and the transaction; one opened while another is open joins it, and a
+// joined one that ends without commit() fails the whole action.
 class DBTransaction {
 public:
     // Opens the game database and runs "BEGIN"; when that fails every write inside is refused.

@@ -7,6 +7,7 @@
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
 #include "DBRows.h"
+#include "DBTransaction.h"
 #include "GameLayer.h"
 #include "KeikokuLayer.h"
 #include "MainCharacterIcon.h"
@@ -311,11 +312,18 @@ void MainScene::fnc_startGame() {
     Director::getInstance()->resume();
 }
 
-void MainScene::fnc_stage_reset() {
+bool MainScene::fnc_stage_reset(int souls) {
+    // Paid for and reset together: no souls go without the restart, nor the other way round.
+    DBTransaction restart;
+    UpdateDB::fnc_upd_user003(souls);
     UpdateDB::fnc_upd_user001(1);
     UpdateDB::fnc_del_temp_enemy001();
     UpdateDB::fnc_del_temp_unit001();
     for (int kind = 1; kind <= 4; ++kind) UpdateDB::fnc_upd_temp_collection001(kind, 0);
+    if (!restart.commit()) {
+        log("restart not stored; the battle goes on");
+        return false;
+    }
 
     if (auto* battle = dynamic_cast<GameLayer*>(getChildByTag(kTagBattle))) {
         // The old battle must not reach a stage clear while it fades: that would write its next
@@ -330,6 +338,7 @@ void MainScene::fnc_stage_reset() {
         })));
     }
     fnc_ResetlabrlMoney();
+    return true;
 }
 
 void MainScene::fnc_SetCollectionLbl(int kind, float seconds, int active) {

@@ -4,6 +4,7 @@
 
 #include "ConfilmLayer.h"
 #include "DBRows.h"
+#include "DBTransaction.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
 
@@ -129,15 +130,23 @@ void UtilClass::Fnc_Sprite_replace(Sprite* sprite, const std::string& path) {
 
 void UtilClass::fnc_showJisseki() {}
 
-bool UtilClass::fnc_gold(int amount, int mode) {
-    // A negative amount would turn an addition into a silent subtraction and back.
-    if (amount < 0) {
-        engine::log("fnc_gold: refused negative amount %d", amount);
+bool UtilClass::fnc_gold(int64_t amount, int mode) {
+    // A negative amount would turn an addition into a silent subtraction and back; one above
+    // sixteen nines is no price the four parts can pay or hold.
+    if (amount < 0 || amount > kGoldMax) {
+        engine::log("fnc_gold: refused amount %lld", static_cast<long long>(amount));
         return false;
     }
+    // The read and the write are one step of the purchase: nothing comes between them.
+    DBTransaction step;
     user_row user;
-    for (auto& field : user) field.assign(1, '0');
+    for (auto& field : user) field.clear();
     SelectDB::fnc_user002(user);
+    // Unread gold must not count as 0: the player's gold would be overwritten.
+    if (user[2].empty() || user[3].empty() || user[4].empty() || user[6].empty()) {
+        engine::log("fnc_gold: the gold cannot be read; nothing changed");
+        return false;
+    }
     int64_t a = toInt(user[2]);
     int64_t b = toInt(user[3]);
     int64_t c = toInt(user[4]);
@@ -145,8 +154,8 @@ bool UtilClass::fnc_gold(int amount, int mode) {
 
     const int64_t a0 = amount % 10000;
     const int64_t a1 = (amount / 10000) % 10000;
-    const int64_t a2 = (static_cast<int64_t>(amount) / 100000000) % 10000;
-    const int64_t a3 = static_cast<int64_t>(amount) / 1000000000000LL;
+    const int64_t a2 = (amount / 100000000) % 10000;
+    const int64_t a3 = amount / 1000000000000LL;
 
     if (mode == 1) {
         a += a0;
@@ -180,10 +189,12 @@ bool UtilClass::fnc_gold(int amount, int mode) {
     }
     if (a < 0 || b < 0 || c < 0 || d < 0) return false;
     return UpdateDB::fnc_upd_user002(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
-                                     static_cast<int>(d));
+                                     static_cast<int>(d)) &&
+           step.commit();
 }
 
 bool UtilClass::fnc_addSoul(int n) {
+    DBTransaction step;
     user_row user;
     for (auto& field : user) field.clear();
     SelectDB::fnc_user001(user);
@@ -193,7 +204,7 @@ bool UtilClass::fnc_addSoul(int n) {
         return false;
     }
     const int64_t souls = std::min<int64_t>(toInt(user[5]) + n, 9999);
-    return UpdateDB::fnc_upd_user003(static_cast<int>(souls));
+    return UpdateDB::fnc_upd_user003(static_cast<int>(souls)) && step.commit();
 }
 
 void UtilClass::fnc_set_login_bornaus() {

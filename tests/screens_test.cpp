@@ -542,3 +542,110 @@ TEST_F(ScreensTest, ScreensVideoFailedPlaybackResumesAndDropsTheOffer) {
     EXPECT_EQ(sql("SELECT soulA FROM user"), "3");
     EXPECT_EQ(d->prefGet("pref_prev_ad_douga_time"), 0);
 }
+
+// A save that cannot be read or written: the new title says so in its notice, in the device's
+// language, grants no bonus, and START and Extra stay on the title. Once the cause is gone the
+// next title plays as before.
+TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
+    struct Row {
+        const char* id;
+        LanguageType language;
+        const char* damage;  // SQL run before the new title; "" for the lock
+        const char* repair;
+        Lines notice;
+    };
+    const Lines english = {"The saved game cannot be read or written .", "Check the free space and the",
+                           "data folder, then start the game again .", ""};
+    const Row table[] = {
+        {"unwritable", LanguageType::ENGLISH,
+         "CREATE TRIGGER ro BEFORE UPDATE ON user BEGIN SELECT RAISE(ABORT, 'read-only'); END", "DROP TRIGGER ro",
+         english},
+        {"failed import", LanguageType::JAPANESE,
+         "UPDATE dbver SET dbver = 0; CREATE TRIGGER bad BEFORE INSERT ON unit BEGIN SELECT RAISE(ABORT, 'full'); END",
+         "DROP TRIGGER bad",
+         {"セーブデータを読み書きできません。", "空き容量と保存先を確かめて、", "アプリを起動し直してください。", ""}},
+        {"locked by another program", LanguageType::ENGLISH, "", "", english},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(r.language);
+        d->tap(kDialogOk);
+        exec("UPDATE user SET soulA = 40, stage_id = 4");
+        sqlite3* holder = nullptr;
+        if (*r.damage) {
+            exec(r.damage);
+        } else {
+            ASSERT_EQ(sqlite3_open(dbFile().c_str(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        // A day later, so a bonus would be due.
+        d->clockAdvance(86400);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        ASSERT_EQ(screenName(), "TopScene");
+        std::vector<Lines> notices = dialogs(10);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], r.notice);
+        for (const Vec2& button : {kTitleStart, Vec2(350, 240)}) {
+            d->tap(kDialogOk);
+            d->tap(button);
+            d->frames(1);
+            EXPECT_EQ(d->stack(), std::vector<std::string>{"0 \"TopScene\""});
+            ASSERT_EQ(dialogs(10).size(), 1u);
+            EXPECT_EQ(dialogs(10)[0], r.notice);
+        }
+        if (holder != nullptr) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        } else {
+            exec(r.repair);
+        }
+        EXPECT_EQ(sql("SELECT soulA || '|' || stage_id FROM user"), "40|4");
+
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        notices = dialogs(10);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0][1], "") << "the bonus notice, with the bonus paid";
+        EXPECT_EQ(sql("SELECT soulA FROM user"), "43");
+        d->tap(kDialogOk);
+        d->tap(kTitleStart);
+        d->frames(1);
+        ASSERT_EQ(screenName(), "MainScene");
+        ASSERT_NE(battle(), nullptr);
+        EXPECT_EQ(battle()->getStageId(), 4);
+        expectIntact();
+    }
+}
+
+// A save without its user row, or on a stage that is no stage, starts again on the first stage;
+// the units stay as they were.
+TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
+    for (const char* damage : {"DELETE FROM user", "UPDATE user SET stage_id = 9999"}) {
+        SCOPED_TRACE(damage);
+        start(LanguageType::ENGLISH);
+        exec("UPDATE unit SET lv = 7 WHERE id = 1");
+        exec(damage);
+        LogCapture::clear();
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "GameDate.db: "));
+        d->tap(kDialogOk);
+        d->tap(kTitleStart);
+        d->frames(1);
+        ASSERT_EQ(screenName(), "MainScene");
+        ASSERT_NE(battle(), nullptr);
+        EXPECT_EQ(battle()->getStageId(), 1);
+        EXPECT_EQ(sql("SELECT count(*) || '|' || stage_id FROM user"), "1|1");
+        EXPECT_EQ(sql("SELECT lv FROM unit WHERE id = 1"), "7");
+        expectIntact();
+    }
+}
