@@ -649,3 +649,44 @@ TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
         expectIntact();
     }
 }
+
+// A restart whose writes fail part-way stores nothing: the souls, the stage and the power-ups
+// stay, no completion is shown and the battle goes on.
+TEST_F(ScreensTest, ScreensRestartNotStoredKeepsTheSouls) {
+    exec("UPDATE user SET stage_id = 5, soulA = 7; UPDATE temp_collection SET active_time = 9 WHERE id = 2;");
+    startMain();
+    GameLayer* old = battle();
+    ASSERT_NE(old, nullptr);
+    exec("CREATE TRIGGER fail BEFORE UPDATE ON temp_collection BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    d->tap(kMainRestart);
+    d->tap(kDialogYes);
+    exec("DROP TRIGGER fail");
+    EXPECT_EQ(sql("SELECT stage_id || '|' || soulA FROM user"), "5|7");
+    EXPECT_EQ(sql("SELECT active_time FROM temp_collection WHERE id = 2"), "9");
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(dialogs(10).empty());
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    d->wait(0.6);
+    EXPECT_EQ(battle(), old);
+    EXPECT_EQ(old->getStageId(), 5);
+    EXPECT_TRUE(old->isBattleRunning());
+    expectIntact();
+}
+
+// A bonus check with no user row to pay into announces no bonus and keeps the next bonus time,
+// so the bonus is paid once the row is back.
+TEST_F(ScreensTest, ScreensBonusWithoutAUserRowIsNotAnnounced) {
+    startMain();
+    const int64_t next = d->prefGet("pref_next_time");
+    exec("DELETE FROM user");
+    d->background();
+    d->clockAdvance(86400);
+    d->foreground();
+    const std::vector<Lines> notices = dialogs(100);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0][0], "");
+    EXPECT_EQ(notices[0][1], "");
+    EXPECT_EQ(d->prefGet("pref_next_time"), next);
+    EXPECT_EQ(sql("SELECT count(*) FROM user"), "0");
+    expectIntact();
+}
