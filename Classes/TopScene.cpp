@@ -247,8 +247,9 @@ void TopScene::fnc_dataNotice() {
         UtilClass::isJapaneseDevice()
             ? ConfilmLayer::create("セーブデータを読み書きできません。", "空き容量と保存先を確かめて、",
                                    "アプリを起動し直してください。", "", ConfilmMode::Info)
-            : ConfilmLayer::create("The saved game cannot be read or written .", "Check the free space and the",
-                                   "data folder, then start the game again .", "", ConfilmMode::Info);
+            : ConfilmLayer::create("The saved game cannot be read or written .",
+                                   "Check the free space and the data folder,", "then start again .", "",
+                                   ConfilmMode::Info);
     UtilClass::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
 }
 

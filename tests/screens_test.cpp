@@ -554,8 +554,8 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         const char* repair;
         Lines notice;
     };
-    const Lines english = {"The saved game cannot be read or written .", "Check the free space and the",
-                           "data folder, then start the game again .", ""};
+    const Lines english = {"The saved game cannot be read or written .", "Check the free space and the data folder,",
+                           "then start again .", ""};
     const Row table[] = {
         {"unwritable", LanguageType::ENGLISH,
          "CREATE TRIGGER ro BEFORE UPDATE ON user BEGIN SELECT RAISE(ABORT, 'read-only'); END", "DROP TRIGGER ro",
