@@ -12,9 +12,9 @@ namespace engine {
 class UserDefault {
 public:
     static UserDefault* getInstance();
-    // A key never set reads `defaultValue`. A value outside 32 bits is a bad entry: one
-    // diagnostic, the file as it is kept aside as an unreadable one is, the key dropped, and
-    // `defaultValue` returned.
+    // A key never set reads `defaultValue`. A value outside 32 bits is a bad entry, as in an
+    // unreadable file: one diagnostic, the file kept aside as it is, the key dropped from the
+    // store, and `defaultValue` returned.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0);
     // Kept in memory and written through at once (write a temporary file, then rename it over
     // the store). A failed write is logged; the value still reads back in this run.

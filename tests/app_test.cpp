@@ -1,5 +1,6 @@
-// The application object: the start-up order, the foreground handler's branches and the
-// background save, driven through the game's own start-up and the lifecycle hooks.
+// The application object: the start-up order, the foreground handler's branches, the background
+// save, the bonus times past 2038 and a button held across the background, driven through the
+// game's own start-up, the lifecycle hooks and taps.
 #include "GameTestSupport.h"
 
 #include "ADFMovieReward.h"
