@@ -8,8 +8,20 @@
 
 namespace engine {
 namespace {
+
 bool g_placeholder = false;
+constexpr size_t kTintedCells = 4;
+
+inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Straight 0xAARRGGBB times (r, g, b) / 255, then premultiplied.
+inline uint32_t premultiply(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
+    const uint32_t a = t >> 24;
+    return a << 24 | div255(div255(((t >> 16) & 0xff) * r) * a) << 16 | div255(div255(((t >> 8) & 0xff) * g) * a) << 8 |
+           div255(div255((t & 0xff) * b) * a);
 }
+
+}  // namespace
 
 Texture* Texture::createWithFile(const std::string& assetPath) {
     backend::Image image;
@@ -34,8 +46,28 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<uint32_t> 
     t->m_width = width;
     t->m_height = height;
     t->m_pixels = std::move(pixels);
+    t->m_premultiplied.reserve(t->m_pixels.size());
+    for (uint32_t p : t->m_pixels) {
+        t->m_premultiplied.push_back(premultiply(p, 255, 255, 255));
+        t->m_opaque = t->m_opaque && p >> 24 == 255;
+    }
     t->autorelease();
     return t;
+}
+
+const std::vector<uint32_t>& Texture::tintedCell(const Color3B& tint, int x, int y, int w, int h) const {
+    ENGINE_CHECK(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= m_width && y + h <= m_height,
+                 "tinted cell outside the texture");
+    for (const Tinted& c : m_tinted)
+        if (c.tint == tint && c.x == x && c.y == y && c.w == w && c.h == h) return c.texels;
+    if (m_tinted.size() == kTintedCells) m_tinted.erase(m_tinted.begin());
+    Tinted& c = m_tinted.emplace_back(Tinted{tint, x, y, w, h, {}});
+    c.texels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            c.texels.push_back(premultiply(m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) + col],
+                                           tint.r, tint.g, tint.b));
+    return c.texels;
 }
 
 Size Texture::getContentSize() const {
