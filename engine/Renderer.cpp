@@ -98,12 +98,19 @@ void rowSpan(float u0, float du, float w, float v0, float dv, float h, int x0, i
 // rects: one for an upright quad, a row each when it is rotated.
 std::vector<PixelRect> quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area) {
     const Affine inv = nodeToWorld.inverse();
+    // Upright, every row has the same span, and a row is in or out as a whole.
+    const bool upright = inv.b == 0.f && inv.c == 0.f;
+    int uprightFrom = 0, uprightTo = 0;
+    if (upright) rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, uprightFrom, uprightTo);
     std::vector<PixelRect> rects;
     for (int y = area.y0; y < area.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        int from, to;
-        rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1, from,
-                to);
+        int from = uprightFrom, to = uprightTo;
+        if (!upright)
+            rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1,
+                    from, to);
+        else if (const float v = inv.d * py + inv.ty; v < 0.f || v >= size.height)
+            continue;
         if (from >= to) continue;
         if (!rects.empty() && rects.back().y1 == y && rects.back().x0 == from && rects.back().x1 == to)
             rects.back().y1 = y + 1;
@@ -240,9 +247,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         im.pendingClear.reset();
     im.settle();
 
-    // pixman reads the texels only; an opaque format lets it copy instead of blending.
-    pixman_image_t* cell = pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, cw, ch,
-                                                             const_cast<uint32_t*>(texels), stride * 4);
+    // pixman reads the texels only. Unfaded, an opaque format lets it copy instead of blending;
+    // faded, its fast paths want the alpha format.
+    const pixman_format_code_t format = opaque && opacity == 255 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    pixman_image_t* cell = pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
     ENGINE_CHECK(cell, "cannot wrap a texture cell");
     pixman_image_set_repeat(cell, PIXMAN_REPEAT_PAD);
     pixman_image_t* mask = fadeMask(opacity);
