@@ -231,6 +231,39 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     const std::vector<PixelRect> rects = quadPixels(nodeToWorld, Size(w, h), area);
     if (rects.empty()) return;
 
+    // Image pixel -> world -> node -> cell texel: node (u, v) is texel (src.x + u, src.y + h - v).
+    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(m_height), t;
+    pixman_f_transform_init_identity(&cellFromNode);
+    cellFromNode.m[1][1] = -1.0;
+    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
+    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + h - sy0;
+    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
+                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
+                                               {0.0, 0.0, 1.0}}};
+    if (!pixman_f_transform_invert(&nodeFromWorld, &worldFromNode)) return;
+    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
+    pixman_f_transform_multiply(&t, &cellFromNode, &t);
+
+    const bool scaled = scalesPixels(nodeToWorld);
+    // Unscaled and upright: a whole-pixel offset to the texel under each pixel centre.
+    const bool offset = !scaled && nodeToWorld.a > 0.f && nodeToWorld.d > 0.f;
+    int dx = 0, dy = 0;
+    pixman_transform fixed;
+    if (offset) {
+        const PixelRect& r = rects[0];
+        const double X = r.x0 + 0.5, Y = imageRow(r.y0, m_height) + 0.5;
+        dx = static_cast<int>(std::floor(t.m[0][0] * X + t.m[0][1] * Y + t.m[0][2])) - r.x0;
+        dy = static_cast<int>(std::floor(t.m[1][0] * X + t.m[1][1] * Y + t.m[1][2])) - imageRow(r.y0, m_height);
+    } else {
+        if (!pixman_transform_from_pixman_f_transform(&fixed, &t)) return;
+        if (!scaled) {
+            // Flipped: pixman's nearest filter takes the lower texel at a tie, the texel under
+            // the pixel centre is the upper one.
+            fixed.matrix[0][2] += pixman_fixed_e;
+            fixed.matrix[1][2] += pixman_fixed_e;
+        }
+    }
+
     const int cw = sx1 - sx0, ch = sy1 - sy0;
     const uint32_t* texels;
     int stride;
@@ -253,43 +286,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     pixman_image_t* cell = pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
     ENGINE_CHECK(cell, "cannot wrap a texture cell");
     pixman_image_set_repeat(cell, PIXMAN_REPEAT_PAD);
-    pixman_image_t* mask = fadeMask(opacity);
-
-    // Image pixel -> world -> node -> cell texel: node (u, v) is texel (src.x + u, src.y + h - v).
-    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(m_height), t;
-    pixman_f_transform_init_identity(&cellFromNode);
-    cellFromNode.m[1][1] = -1.0;
-    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
-    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + h - sy0;
-    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
-                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
-                                               {0.0, 0.0, 1.0}}};
-    pixman_f_transform_invert(&nodeFromWorld, &worldFromNode);
-    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
-    pixman_f_transform_multiply(&t, &cellFromNode, &t);
-
-    const bool scaled = scalesPixels(nodeToWorld);
-    if (!scaled && nodeToWorld.a > 0.f && nodeToWorld.d > 0.f) {
-        // Unscaled and upright: a whole-pixel offset, the texel under each pixel centre.
-        const PixelRect& r = rects[0];
-        const double X = r.x0 + 0.5, Y = imageRow(r.y0, m_height) + 0.5;
-        const int dx = static_cast<int>(std::floor(t.m[0][0] * X + t.m[0][1] * Y + t.m[0][2])) - r.x0;
-        const int dy = static_cast<int>(std::floor(t.m[1][0] * X + t.m[1][1] * Y + t.m[1][2])) - imageRow(r.y0, m_height);
-        im.composite(PIXMAN_OP_OVER, cell, mask, rects, dx, dy);
-    } else {
-        pixman_transform fixed;
-        if (pixman_transform_from_pixman_f_transform(&fixed, &t)) {
-            if (!scaled) {
-                // pixman's nearest filter takes the lower texel at a tie; the texel under the
-                // pixel centre is the upper one.
-                fixed.matrix[0][2] += pixman_fixed_e;
-                fixed.matrix[1][2] += pixman_fixed_e;
-            }
-            pixman_image_set_transform(cell, &fixed);
-            pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-            im.composite(PIXMAN_OP_OVER, cell, mask, rects);
-        }
+    if (!offset) {
+        pixman_image_set_transform(cell, &fixed);
+        pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
+    pixman_image_t* mask = fadeMask(opacity);
+    im.composite(PIXMAN_OP_OVER, cell, mask, rects, dx, dy);
     unref(mask);
     pixman_image_unref(cell);
 }

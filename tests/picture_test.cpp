@@ -149,6 +149,9 @@ TEST(PictureDraws, SingleDrawsLookAsBefore) {
              r.drawTexture(ramp, whole, placed(6, 6, 1), white, 255);
              r.drawTexture(ramp, whole, placed(20.5f, 16.5f, 1), white, 255);  // half-pixel offset
              r.drawTexture(sheet, green, placed(26, 2, 1), white, 255);
+             Affine mirrored = placed(18.5f, 20, 1);  // flipped, its pixel centres on texel edges
+             mirrored.a = -1;
+             r.drawTexture(ramp, whole, mirrored, white, 255);
          }},
         {"draw-scaled", kResampled,
          [&](Renderer& r) {
