@@ -4,6 +4,7 @@
 #include "Renderer.h"
 
 #include "Log.h"
+#include "Premultiplied.h"
 #include "Texture.h"
 #include "backend/ImageIO.h"
 
@@ -48,7 +49,7 @@ PixelRect coveredPixels(const Rect& r) {
             static_cast<int>(std::ceil(r.getMaxX() - 0.5f)), static_cast<int>(std::ceil(r.getMaxY() - 0.5f))};
 }
 
-inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+using premultiplied::div255;
 
 // Premultiplied source over premultiplied destination.
 inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {

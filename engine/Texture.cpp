@@ -4,6 +4,7 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "Log.h"
+#include "Premultiplied.h"
 #include "backend/ImageIO.h"
 
 namespace engine {
@@ -11,15 +12,6 @@ namespace {
 
 bool g_placeholder = false;
 constexpr size_t kTintedCells = 4;
-
-inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
-// Straight 0xAARRGGBB times (r, g, b) / 255, then premultiplied.
-inline uint32_t premultiply(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
-    const uint32_t a = t >> 24;
-    return a << 24 | div255(div255(((t >> 16) & 0xff) * r) * a) << 16 | div255(div255(((t >> 8) & 0xff) * g) * a) << 8 |
-           div255(div255((t & 0xff) * b) * a);
-}
 
 }  // namespace
 
@@ -48,7 +40,7 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<uint32_t> 
     t->m_pixels = std::move(pixels);
     t->m_premultiplied.reserve(t->m_pixels.size());
     for (uint32_t p : t->m_pixels) {
-        t->m_premultiplied.push_back(premultiply(p, 255, 255, 255));
+        t->m_premultiplied.push_back(premultiplied::fromStraight(p));
         t->m_opaque = t->m_opaque && p >> 24 == 255;
     }
     t->autorelease();
@@ -63,10 +55,11 @@ const std::vector<uint32_t>& Texture::tintedCell(const Color3B& tint, int x, int
     if (m_tinted.size() == kTintedCells) m_tinted.erase(m_tinted.begin());
     Tinted& c = m_tinted.emplace_back(Tinted{tint, x, y, w, h, {}});
     c.texels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int row = y; row < y + h; ++row)
+    for (int row = y; row < y + h; ++row) {
+        const uint32_t* straight = m_pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(m_width);
         for (int col = x; col < x + w; ++col)
-            c.texels.push_back(premultiply(m_pixels[static_cast<size_t>(row) * static_cast<size_t>(m_width) + col],
-                                           tint.r, tint.g, tint.b));
+            c.texels.push_back(premultiplied::fromStraight(straight[col], tint.r, tint.g, tint.b));
+    }
     return c.texels;
 }
 

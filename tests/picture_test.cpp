@@ -102,11 +102,10 @@ TEST_F(PictureScreens, TitleDialogAndBattleLookAsBefore) {
 // so resampling, premultiplication and edges all show.
 Texture* rampTexture() {
     std::vector<uint32_t> px;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 12; ++x) {
-            const uint32_t a = x >= 9 && y >= 7 ? 0 : 255 - 20 * static_cast<uint32_t>(y);
-            px.push_back(a << 24 | (20u * static_cast<uint32_t>(x)) << 16 | (255u - 25u * static_cast<uint32_t>(y)) << 8 |
-                         (x + y) % 2 * 200u);
+    for (uint32_t y = 0; y < 10; ++y)
+        for (uint32_t x = 0; x < 12; ++x) {
+            const uint32_t a = x >= 9 && y >= 7 ? 0 : 255 - 20 * y;
+            px.push_back(a << 24 | (20 * x) << 16 | (255 - 25 * y) << 8 | (x + y) % 2 * 200);
         }
     return Texture::createWithPixels(12, 10, std::move(px));
 }
@@ -173,7 +172,8 @@ TEST(PictureDraws, SingleDrawsLookAsBefore) {
              r.drawTexture(sheet, cell, placed(2.5f, 2.5f, 4.f), white, 255);
              r.drawTexture(sheet, green, placed(28.f, 10.f, 1.5f), white, 255);
          }},
-        {"draw-rotated", kResampled, [&](Renderer& r) { r.drawTexture(ramp, whole, placed(20, 6, 1.5f, 30), white, 255); }},
+        {"draw-rotated", kResampled,
+         [&](Renderer& r) { r.drawTexture(ramp, whole, placed(20, 6, 1.5f, 30), white, 255); }},
         {"draw-fills-and-group", kResampled,
          [&](Renderer& r) {
              r.fillRect(placed(2, 2, 1), Size(10, 12), Color3B(0, 0, 255), 255);
