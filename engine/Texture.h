@@ -34,7 +34,8 @@ public:
     bool isOpaque() const { return m_opaque; }
     // The premultiplied texels of the cell (x, y, w, h) of the image, texel colour times `tint`
     // then alpha, in rows of w; the cell must lie inside the image. The last few asked for are
-    // kept here, so a label pays once for its colour and the copies go with the texture.
+    // kept here, so a label pays once for its colour and the copies go with the texture; the
+    // reference holds until the next call.
     const std::vector<uint32_t>& tintedCell(const Color3B& tint, int x, int y, int w, int h) const;
 
 private:
