@@ -3,7 +3,21 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace engine::backend {
+namespace {
+
+// Without a display SDL falls back to drivers that show nothing (offscreen, dummy): a window
+// nobody sees. SDL_VIDEODRIVER in the environment still picks any driver (the tests' dummy).
+const char* const kShownDrivers = "x11,wayland,KMSDRM";
+
+std::string envState(const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(name) + (v && *v ? "='" + std::string(v) + "'" : std::string(" not set"));
+}
+
+}  // namespace
 
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
@@ -21,8 +35,9 @@ struct SdlWindow::Handles {
 };
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, kShownDrivers);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = "no display (" + envState("DISPLAY") + ", " + envState("WAYLAND_DISPLAY") + "): " + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindow> win(new SdlWindow());
