@@ -45,7 +45,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     Handles& h = *win->m_handles;
     h.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
-    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, 0);
+    // The frame is drawn in memory already; the software renderer copies it into the window
+    // (shared memory under X), cheaper than a GL upload and far cheaper under a software GL.
+    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE);
     if (!h.window || !h.renderer) {
         error = SDL_GetError();
         return nullptr;

@@ -80,7 +80,11 @@ BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrameRendered(benchmark::State& state) {
     BattleField field(true);
-    for (auto _ : state) Director::getInstance()->runFrame();
+    // A window's frame: a headless view is drawn only on demand.
+    for (auto _ : state) {
+        Director::getInstance()->runFrame();
+        Director::getInstance()->drawFrame();
+    }
     state.counters["budget_ms"] = 1000.0 / 55;
     state.counters["units"] = BattleField::count(3);
     state.counters["monsters"] = BattleField::count(4);
