@@ -94,7 +94,8 @@ struct EngineRenderTest : testing::Test {
         return layer;
     }
 
-    Renderer& frame() { return Director::getInstance()->getOpenGLView()->getRenderer(); }
+    // The frame as it would be seen now (headless frames are drawn only on demand).
+    Renderer& frame() { return Director::getInstance()->drawFrame(); }
 
     // Writes a PNG of `w`x`h` pixels filled by `pixel(x, y)` (y down, as in image files).
     template <class F>
@@ -118,9 +119,10 @@ struct EngineRenderTest : testing::Test {
 
     // Ink (non-black pixels) inside a world rect of the frame.
     int inkIn(int x0, int y0, int x1, int y1) {
+        const Renderer& drawn = frame();
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += frame().pixelAt(x, y) != kBlack;
+            for (int x = x0; x < x1; ++x) n += drawn.pixelAt(x, y) != kBlack;
         return n;
     }
 

@@ -85,7 +85,11 @@ BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrameRendered(benchmark::State& state) {
     BattleField field(true);
-    bench::runFrames(state, [] { Director::getInstance()->runFrame(); });
+    // A window's frame: a headless view is drawn only on demand.
+    bench::runFrames(state, [] {
+        Director::getInstance()->runFrame();
+        Director::getInstance()->drawFrame();
+    });
     state.counters["units"] = BattleField::count(3);
     state.counters["monsters"] = BattleField::count(4);
 }
@@ -102,7 +106,10 @@ void BM_TitleFrameRendered(benchmark::State& state) {
     BattleField field(true);
     Director::getInstance()->replaceScene(TopScene::createScene());
     for (int i = 0; i < 55; ++i) Director::getInstance()->runFrame();
-    bench::runFrames(state, [] { Director::getInstance()->runFrame(); });
+    bench::runFrames(state, [] {
+        Director::getInstance()->runFrame();
+        Director::getInstance()->drawFrame();
+    });
 }
 BENCHMARK(BM_TitleFrameRendered)->Unit(benchmark::kMicrosecond);
 
