@@ -45,7 +45,7 @@ struct LabelTest : testing::Test {
         label->setPosition(240, 400);
         layer->addChild(label);
         Director::getInstance()->runFrame();
-        const Renderer& frame = Director::getInstance()->getOpenGLView()->getRenderer();
+        const Renderer& frame = Director::getInstance()->drawFrame();
         Ink ink{480, 0, 800, 0};
         for (int y = 0; y < 800; ++y)
             for (int x = 0; x < 480; ++x)
