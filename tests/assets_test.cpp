@@ -174,6 +174,11 @@ TEST(AssetsImages, ImagesFitTheRoomTheLayoutGivesThem) {
         // button at x 405 in a card whose inside ends at x 466.
         {"bonus and shop button", "res/Status/Status_bonus_btn_util_off.png", 120, 0, 0},
         {"bonus lock button", "res/Status/Status_bonus_btn_util_lock.png", 120, 0, 0},
+        // The unit row's status button at x 424, in a card whose inside ends at x 467.
+        {"unit row status button", "res/UnitCellLayer/btn_status_off.png", 86, 0, 0},
+        // The battle screen's power-up buttons: their level is written 25 below their centre.
+        {"power-up button above its level", "res/Util/icon_hpup.png", 0, 36, 0},
+        {"locked power-up above its plate's texts", "res/Util/icon_collection_lock.png", 0, 36, 0},
         // Centred at y 400, the dialog holds the native ad's image down to y 54.
         {"dialog holds the native ad", "res/Util/Confilm_bg.png", 0, 0, 692},
     };

@@ -96,6 +96,47 @@ TEST_F(PictureScreens, TitleDialogAndBattleLookAsBefore) {
     expectPicture(frame(), "screen-battle", kResampled);
 }
 
+// Views of the screen tour (tools/tour.sh) where the art meets texts the screens place: the
+// status page and its bonus panel in English, the achievements and the extra course in Japanese.
+TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, LanguageType::ENGLISH));
+    d->frames(1);
+    d->tap(kDialogOk);
+    d->frames(2);
+    d->tap(kTitleStart);
+    d->wait(2.0);
+    d->tap(Vec2(146, 130));  // Unit
+    d->wait(1.0);
+    d->tap(Vec2(424, 580));  // the first unit's status
+    d->wait(2.0);
+    ASSERT_EQ(d->screenLayer()->getName(), "StatusScene");
+    expectPicture(Director::getInstance()->drawFrame(), "screen-status", kResampled);
+    d->tap(Vec2(378, 635));  // Reincarnation
+    d->wait(1.0);
+    expectPicture(Director::getInstance()->drawFrame(), "screen-bonus-panel", kResampled);
+
+    ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, LanguageType::JAPANESE));
+    d->frames(1);
+    d->tap(kDialogOk);
+    d->frames(2);
+    d->tap(kTitleStart);
+    d->wait(2.0);
+    d->tap(Vec2(427, 130));  // Trophy
+    d->wait(1.0);
+    ASSERT_EQ(d->screenLayer()->getName(), "AchivmentScene");
+    expectPicture(Director::getInstance()->drawFrame(), "screen-achievements-ja", kResampled);
+    d->keyBack();  // to the battle
+    d->wait(1.0);
+    d->keyBack();
+    d->wait(1.0);
+    d->tap(kDialogOk);  // back to the title
+    d->frames(2);
+    d->tap(Vec2(350, 240));  // Extra
+    d->wait(1.0);
+    ASSERT_EQ(d->screenLayer()->getName(), "ModeSelectScene");
+    expectPicture(Director::getInstance()->drawFrame(), "screen-extra-course-ja", kResampled);
+}
+
 // --- single draws -----------------------------------------------------------------------------
 
 // 12x10 straight-alpha texels: colour ramps, an alpha ramp down the rows and a transparent corner,

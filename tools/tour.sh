@@ -83,6 +83,9 @@ wait 1
 tap 239 130
 wait 1
 shot shop
+tap 405 555
+frames 10
+shot shop-bought
 swipe 240 250 240 600 0.5
 wait 1
 shot shop-scrolled
@@ -91,6 +94,10 @@ wait 1
 shot achievements
 tap 52 130
 wait 1
+shot main-power-up
+tap 75 265
+frames 10
+shot main-power-up-running
 key back
 wait 1
 tap 235 455

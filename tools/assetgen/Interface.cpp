@@ -4,7 +4,9 @@
 #include "Figures.h"
 #include "Output.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace assetgen {
 
@@ -254,9 +256,10 @@ void battleAndStrip(Output& out) {
     out.buttonPair("res/Util/icon_unit.png", "res/Util/icon_unit_on.png", 72, 72, Rgba{150, 190, 230, 255}, "");
     {
         // Centred at (240, 265): buttons at y 265, levels at y 240, soul icons and prices at y 210.
+        // Each plate holds its button and both texts (rows 46..136 = design y 289..199).
         Canvas c(W, 140);
         drawBar(c, Rgba{80, 70, 60, 255});
-        for (int k = 0; k < 4; ++k) drawPlate(c, 110.f * k + 22, 70, 106, 64, shade(cream, 0.95f));
+        for (int k = 0; k < 4; ++k) drawPlate(c, 110.f * k + 22, 46, 106, 90, shade(cream, 0.95f));
         out.png("res/main/main_collection_bg.png", c);
     }
     const struct {
@@ -264,11 +267,12 @@ void battleAndStrip(Output& out) {
         const char* label;
         Rgba color;
     } boosts[] = {{"hpup", "HP UP", red}, {"atkup", "ATK UP", orange}, {"defup", "DEF UP", blue}, {"spdup", "SPD UP", green}};
+    // 34 high: the level written 25 below the button's centre stays clear of it.
     for (const auto& b : boosts)
         out.buttonPair(std::string("res/Util/icon_") + b.name + ".png", std::string("res/Util/icon_") + b.name + "_on.png",
-                       96, 40, b.color, b.label, 18);
+                       96, 34, b.color, b.label, 18);
     {
-        Canvas c(96, 40);
+        Canvas c(96, 34);
         drawLockedButton(c, "LOCK");
         out.png("res/Util/icon_collection_lock.png", c);
     }
@@ -427,7 +431,7 @@ void rosterScreens(Output& out) {
         c.fillRect(264, 384, 198, 2, shade(bonusPlate, 0.8f));
         drawStar(c, 272, 355, 11, gold);
         drawHeart(c, 389, 355, 22, red);
-        drawSword(c, 273, 415, 26);
+        drawSword(c, 277, 415, 26);
         drawShield(c, 389, 415, 22, blue);
         drawPlate(c, 40, 446, 400, 42);
         const struct {
@@ -486,7 +490,8 @@ void rosterScreens(Output& out) {
         out.png("res/UnitCellLayer/bg.png", card);
         out.png("res/UnitCellLayer/bg_lock.png", cover);
     }
-    out.buttonPair("res/UnitCellLayer/btn_status_off.png", "res/UnitCellLayer/btn_status_on.png", 90, 70, purple, "Status", 20);
+    // 84 wide: placed at x 424, it stays inside the card's frame (inside to x 467).
+    out.buttonPair("res/UnitCellLayer/btn_status_off.png", "res/UnitCellLayer/btn_status_on.png", 84, 70, purple, "Status", 20);
     out.buttonPair("res/UnitCellLayer/btn_Add1_off.png", "res/UnitCellLayer/btn_Add1_on.png", 96, 32, green, "+1 Lv", 16);
     out.buttonPair("res/UnitCellLayer/btn_Add10_off.png", "res/UnitCellLayer/btn_Add10_on.png", 96, 32, orange, "+10 Lv", 16);
     {
@@ -495,16 +500,22 @@ void rosterScreens(Output& out) {
         out.png("res/Collection/collection_cell_bg.png", c);
     }
     {
-        // The list centres its first card 40 below the top of its view and writes from 24 above to
-        // 37 below each centre: the card is drawn in rows 8..92 of 92 so that it stays whole and
-        // holds its texts. The trophy sits under the number (row 31).
-        Canvas open(470, 92), locked(470, 92), openCard(470, 84), lockedCard(470, 84);
-        drawWindow(openCard, cream, gold, 12);
-        drawTrophy(openCard, 40, 50, 28, gold);
-        open.paste(openCard, 0, 8);
-        drawWindow(lockedCard, Rgba{170, 170, 178, 255}, grey, 12);
-        drawPadlock(lockedCard, 44, 42, 40);
-        locked.paste(lockedCard, 0, 8);
+        // The list centres its first card 40 below the top of its view, and a locked card's text
+        // reaches 31 above its centre: the card is drawn in rows 6..92 of 92 so that it stays whole,
+        // with a thin frame that keeps clear of that text. The trophy sits under the number (row 31).
+        Canvas open(470, 92), locked(470, 92), openCard(470, 86), lockedCard(470, 86);
+        auto drawCard = [](Canvas& c, Rgba fill, Rgba border) {
+            const float w = float(c.width()), h = float(c.height());
+            c.fillRoundRect(0, 0, w, h, 12, shade(border, 0.6f));
+            c.fillRoundRect(1, 1, w - 2, h - 2, 11, border);
+            c.fillRoundRectGradient(4, 4, w - 8, h - 8, 8, mix(fill, white, 0.25f), fill);
+        };
+        drawCard(openCard, cream, gold);
+        drawTrophy(openCard, 40, 52, 28, gold);
+        open.paste(openCard, 0, 6);
+        drawCard(lockedCard, Rgba{170, 170, 178, 255}, grey);
+        drawPadlock(lockedCard, 44, 44, 40);
+        locked.paste(lockedCard, 0, 6);
         out.png("res/Util/Archivment_cell.png", open);
         out.png("res/Util/Archivment_cell_lock.png", locked);
     }
@@ -514,9 +525,17 @@ void extraMode(Output& out) {
     {
         Canvas c(W, H);
         drawBackdrop(c, Rgba{50, 30, 80, 255}, Rgba{20, 12, 36, 255});
+        // No star under the screen's texts, where one would read as a stray dot: the prompt, the
+        // course buttons and the two lines of the introduction (pixel rows = 800 - design y).
+        const struct {
+            float x0, y0, x1, y1;
+        } texts[] = {{0, 95, 480, 145}, {15, 145, 465, 475}, {170, 560, 440, 665}};
         for (int i = 0; i < 40; ++i) {
             float x = float((i * 137) % W), y = float((i * 251) % H);
-            c.fillEllipse(x, y, 1.5f, 1.5f, Rgba{255, 255, 220, 160});
+            const bool underText = std::any_of(std::begin(texts), std::end(texts), [&](const auto& t) {
+                return x >= t.x0 && x < t.x1 && y >= t.y0 && y < t.y1;
+            });
+            if (!underText) c.fillEllipse(x, y, 1.5f, 1.5f, Rgba{255, 255, 220, 160});
         }
         out.png("res/Extra/Extra_bg.png", c);
     }

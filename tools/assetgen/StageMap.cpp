@@ -14,9 +14,12 @@ namespace assetgen {
 
 namespace {
 
-constexpr int columns = 15, rows = 11, tile = 32, tileCount = 10;
+constexpr int columns = 15, rows = 11, tile = 32, tileCount = 11;
 // Three flat sky shades (a gradient per tile would show as bands), then the land.
-enum Tile { SkyTop = 1, SkyMid, SkyLow, Cloud, Horizon, Edge, Ground, GroundAlt, Path, Decoration };
+enum Tile { SkyTop = 1, SkyMid, SkyLow, Cloud, Horizon, Edge, Ground, GroundAlt, Path, Decoration, Foot };
+// The screens place the map's bottom 6 px below their money bar (map bottom at design y 450, bar
+// from 456): the last row ends in a dark band there instead of showing a sliver of the field.
+constexpr int footBand = 6;
 
 struct Theme {
     const char* name;
@@ -79,6 +82,10 @@ void drawTile(Canvas& c, int index, const Theme& t) {
         c.fillEllipse(x + 20.f, 20.f, 4, 4, mix(t.accent, palette::white, 0.3f));
         c.fillEllipse(x + 16.f, 14.f, 3, 3, mix(t.accent, palette::white, 0.5f));
         break;
+    case Foot:
+        c.fillRect(x, 0, tile, tile, t.ground);
+        c.fillVGradient(x, tile - footBand, tile, footBand, shade(t.ground, 0.5f), Rgba{24, 26, 40, 255});
+        break;
     default: break;
     }
 }
@@ -133,8 +140,9 @@ bool writeStageMap(const std::string& path, int themeIndex, unsigned seed) {
             else if (y == 4) cell = Horizon;
             else if (y == 5) cell = Edge;
             else if (y >= 7 && y <= 9) cell = Path;
+            else if (y == rows - 1) cell = Foot;
             else cell = r.below(4) == 0 ? GroundAlt : Ground;
-            if ((y == 6 || y == 10) && r.below(5) == 0) decoration[y * columns + x] = Decoration;
+            if (y == 6 && r.below(5) == 0) decoration[y * columns + x] = Decoration;
         }
 
     tinyxml2::XMLDocument doc;

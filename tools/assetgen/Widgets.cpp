@@ -144,6 +144,8 @@ void drawHeart(Canvas& c, float cx, float cy, float size, Rgba color) {
 
 void drawSword(Canvas& c, float cx, float cy, float size) {
     float r = size / 2;
+    // The dark edge keeps the pale blade visible on light plates.
+    c.drawLine({cx - r * 0.7f, cy + r * 0.7f}, {cx + r * 0.8f, cy - r * 0.8f}, size * 0.14f + 2, Rgba{90, 98, 116, 255});
     c.drawLine({cx - r * 0.7f, cy + r * 0.7f}, {cx + r * 0.75f, cy - r * 0.75f}, size * 0.14f, Rgba{220, 226, 236, 255});
     c.drawLine({cx - r * 0.55f, cy + r * 0.15f}, {cx - r * 0.15f, cy + r * 0.55f}, size * 0.1f, Rgba{200, 150, 40, 255});
     c.drawLine({cx - r * 0.9f, cy + r * 0.9f}, {cx - r * 0.6f, cy + r * 0.6f}, size * 0.12f, palette::wood);
