@@ -66,10 +66,11 @@ tap 235 455
 tap 146 130
 wait 1
 shot unit-list
-tap 215 583
+# Ten levels for the archer: past level 10 its bonus panel has rows to buy.
+tap 215 434
 frames 10
 shot unit-list-lv-up
-tap 424 580
+tap 424 466
 wait 2
 shot status
 tap 378 570
