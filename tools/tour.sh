@@ -93,6 +93,11 @@ shot shop-scrolled
 tap 427 130
 wait 1
 shot achievements
+tap 146 130
+wait 1
+swipe 60 250 60 600 0.5
+wait 1
+shot unit-list-locked
 tap 52 130
 wait 1
 shot main-power-up
