@@ -40,6 +40,12 @@ frames 2
 tap 410 510
 wait 1
 shot title-settings
+tap 240 410
+frames 10
+native
+shot data-reset-dialog
+tap 135 455
+frames 5
 tap 410 620
 wait 1
 tap 250 360
@@ -121,6 +127,11 @@ shot party-chosen
 tap 240 555
 wait 3
 shot extra-battle
+tap 415 735
+frames 10
+shot extra-settings
+tap 410 620
+frames 5
 video ready
 wait 25
 native
