@@ -27,6 +27,7 @@ shot title-bonus-notice
 tap 235 455
 frames 2
 shot title
+# Help, its second page, closed.
 tap 310 510
 wait 1
 shot help-basic
@@ -37,6 +38,7 @@ tap 440 765
 wait 1
 tap 235 455
 frames 2
+# The title's settings, their data-reset question answered no.
 tap 410 510
 wait 1
 shot title-settings
@@ -51,6 +53,7 @@ wait 1
 tap 250 360
 wait 2
 shot main-battle
+# The restart question answered no, then the battle's settings.
 tap 315 735
 frames 10
 native
@@ -69,6 +72,7 @@ EOF
 native
 shot stage-clear
 tap 235 455
+# The bottom bar: units, a status page and its bonus panel, shop, achievements.
 tap 146 130
 wait 1
 shot unit-list
@@ -90,6 +94,7 @@ wait 1
 tap 239 130
 wait 1
 shot shop
+# An HP power-up bought here is started on the battle screen below.
 tap 405 555
 frames 10
 shot shop-bought
@@ -110,6 +115,7 @@ shot main-power-up
 tap 75 265
 frames 10
 shot main-power-up-running
+# Back to the title and on to the extra course: a party of two, its battle, result and video.
 key back
 wait 1
 tap 235 455
