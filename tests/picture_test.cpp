@@ -110,10 +110,10 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->tap(Vec2(424, 580));  // the first unit's status
     d->wait(2.0);
     ASSERT_EQ(d->screenLayer()->getName(), "StatusScene");
-    expectPicture(Director::getInstance()->drawFrame(), "screen-status", kResampled);
+    expectPicture(frame(), "screen-status", kResampled);
     d->tap(Vec2(378, 635));  // Reincarnation
     d->wait(1.0);
-    expectPicture(Director::getInstance()->drawFrame(), "screen-bonus-panel", kResampled);
+    expectPicture(frame(), "screen-bonus-panel", kResampled);
 
     ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, LanguageType::JAPANESE));
     d->frames(1);
@@ -124,7 +124,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->tap(Vec2(427, 130));  // Trophy
     d->wait(1.0);
     ASSERT_EQ(d->screenLayer()->getName(), "AchivmentScene");
-    expectPicture(Director::getInstance()->drawFrame(), "screen-achievements-ja", kResampled);
+    expectPicture(frame(), "screen-achievements-ja", kResampled);
     d->keyBack();  // to the battle
     d->wait(1.0);
     d->keyBack();
@@ -134,7 +134,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->tap(Vec2(350, 240));  // Extra
     d->wait(1.0);
     ASSERT_EQ(d->screenLayer()->getName(), "ModeSelectScene");
-    expectPicture(Director::getInstance()->drawFrame(), "screen-extra-course-ja", kResampled);
+    expectPicture(frame(), "screen-extra-course-ja", kResampled);
 }
 
 // --- single draws -----------------------------------------------------------------------------
