@@ -1,0 +1,325 @@
+// The balance simulator: the game's own screens and rules, stepped on the engine's fixed clock
+// with no view (nothing is drawn), and a player who follows one strategy.
+#include "BalanceSim.h"
+
+#include "BonusLayer.h"
+#include "CollectionCellLayer.h"
+#include "CollectionScene.h"
+#include "ConfilmLayer.h"
+#include "DBRows.h"
+#include "Director.h"
+#include "GameApplication.h"
+#include "MainCollectionLayer.h"
+#include "MainScene.h"
+#include "Scene.h"
+#include "ScreenSwitch.h"
+#include "SelectDB.h"
+#include "StatusLayer.h"
+#include "StatusScene.h"
+#include "TopScene.h"
+#include "UtilClass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int64_t kInstallClock = 1800000000;
+constexpr double kFrame = 1.0 / 55;
+constexpr int kUnits = 31;
+// Taps land on the battle field, clear of every button.
+const Vec2 kFieldPoint(240, 640);
+// Tags of the main screen's power-up bar, the title's start button and the
+// bonus panel's rows.
+constexpr int kTagPowerUpBar = 21;
+constexpr int kTagTitleStart = 3;
+constexpr int kTagBonusCap = 17;
+constexpr int kTagBonusAtk = 19;
+constexpr int kTagPowerUpAtk = 4;  // the power-up bar's ATK button
+constexpr int kAtkKind = 2;
+constexpr int kMeteorKind = 5;
+
+// The game as started on a phone, but with no view: the director's sizes stay the design size
+// and its frames run the logic only.
+class ViewlessApp : public GameApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->setDisplayStats(false);
+        director->setAnimationInterval(static_cast<float>(kFrame));
+        director->runWithScene(TopScene::createScene());
+        return true;
+    }
+};
+
+int toInt(const std::string& s) { return std::atoi(s.c_str()); }
+
+Node* screenLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return (scene && scene->getChildrenCount() > 1) ? scene->getChildAt(1) : nullptr;
+}
+
+template <class T>
+void collect(Node* node, std::vector<T*>& out) {
+    if (!node) return;
+    if (auto* hit = dynamic_cast<T*>(node)) out.push_back(hit);
+    for (Node* child : node->getChildren()) collect(child, out);
+}
+
+template <class T>
+std::vector<T*> findAll() {
+    std::vector<T*> out;
+    collect(screenLayer(), out);
+    return out;
+}
+
+struct Unit {
+    int id, lv, cap, atk, lvpt, unlock, atkSoul;
+};
+
+// The unlocked, deployed units.
+std::vector<Unit> party() {
+    std::vector<Unit> out;
+    for (int id = 1; id <= kUnits; ++id) {
+        unit_row u;
+        SelectDB::fnc_unit001(u, id);
+        if (toInt(u[13]) != 0 || toInt(u[15]) != 1) continue;
+        out.push_back({id, toInt(u[6]), toInt(u[7]), toInt(u[10]), toInt(u[17]), toInt(u[22]), toInt(u[20])});
+    }
+    return out;
+}
+
+int nextLevelPrice(const Unit& u) {
+    lvup_sum_row sum;
+    SelectDB::fnc_lvup001(sum, u.lv + 1, u.lv + 1, u.lvpt, u.unlock);
+    return toInt(sum[3]);
+}
+
+int powerUpLevel(int kind) {
+    collection_row c;
+    SelectDB::fnc_collection001(c, kind);
+    return toInt(c[1]);
+}
+
+}  // namespace
+
+int64_t currentGold() {
+    user_row u;
+    SelectDB::fnc_user002(u);
+    return ((static_cast<int64_t>(toInt(u[6])) * 10000 + toInt(u[4])) * 10000 + toInt(u[3])) * 10000 + toInt(u[2]);
+}
+
+int currentSouls() {
+    user_row u;
+    SelectDB::fnc_user001(u);
+    return toInt(u[5]);
+}
+
+Strategy strategyNamed(char letter) {
+    Strategy s;
+    s.name = std::string(1, letter);
+    s.taps = letter >= 'b';
+    s.levels = letter >= 'c';
+    s.powerUps = letter >= 'd';
+    s.reincarnate = letter >= 'e';
+    return s;
+}
+
+BalanceSim::BalanceSim(Strategy strategy, const std::string& assetDir) : m_strategy(std::move(strategy)) {
+    DriverConfig config;
+    config.assetDir = assetDir.empty() ? MORVEL_ASSET_DIR : assetDir;
+    config.clock = kInstallClock;
+    config.language = LanguageType::ENGLISH;
+    m_driver = std::make_unique<Driver>(config);
+    // Not the first return after installation: every return runs the bonus check.
+    m_driver->prefSet("pref_shokai_kidou", 1);
+    m_driver->launch([] { return std::make_unique<ViewlessApp>(); });
+    m_driver->frames(2);
+    closeNotices();
+    if (auto* title = dynamic_cast<TopScene*>(screenLayer())) title->fnc_PushBtn(nullptr, kTagTitleStart);
+    m_driver->frames(2);
+    if (m_strategy.levels) shop();
+}
+
+BalanceSim::~BalanceSim() = default;
+
+int BalanceSim::stage() const {
+    stage_map_row s;
+    SelectDB::fnc_stage001(s);
+    return toInt(s[0]);
+}
+
+int64_t BalanceSim::goldEarned() const { return currentGold() + m_goldSpent; }
+
+int64_t BalanceSim::soulsEarned() const { return currentSouls() + m_soulsSpent; }
+
+std::string BalanceSim::partySummary() const {
+    std::vector<Unit> units = party();
+    int lv = 0, cap = 0;
+    for (const Unit& u : units) {
+        lv = std::max(lv, u.lv);
+        cap = std::max(cap, u.cap);
+    }
+    return std::to_string(units.size()) + " units, top Lv " + std::to_string(lv) + "/" + std::to_string(cap);
+}
+
+void BalanceSim::play(double seconds, int untilStage) {
+    const long frames = static_cast<long>(seconds / kFrame);
+    const long tapEvery = static_cast<long>(2.0 / kFrame);
+    const long secondEvery = static_cast<long>(1.0 / kFrame);
+    long lastCheck = 0, lastShop = 0;
+    for (long f = 0; f < frames;) {
+        // A tap is two frames (press, release); the rest of the 2 s is plain frames.
+        const long step = m_strategy.taps && f % tapEvery == 0 ? 2 : 1;
+        if (step == 2) {
+            m_driver->tap(kFieldPoint);
+        } else {
+            m_driver->frames(1);
+        }
+        f += step;
+        m_clock += step * kFrame;
+        m_playTime += step * kFrame;
+        if (f - lastCheck < secondEvery) continue;
+        lastCheck = f;
+        const int now = stage();
+        if (now != m_lastStage) {
+            m_lastStage = now;
+            m_stageSince = m_playTime;
+        }
+        if (untilStage > 0 && now > untilStage) return;
+        if (m_strategy.taps) closeNotices();
+        if (m_strategy.powerUps) boostIfStuck();
+        if (m_strategy.levels && f - lastShop >= 60 * secondEvery) {
+            lastShop = f;
+            shop();
+        }
+    }
+}
+
+void BalanceSim::away(int64_t seconds) {
+    m_driver->background();
+    m_driver->clockAdvance(seconds);
+    m_clock += static_cast<double>(seconds);
+    m_driver->foreground();
+    // The idle bonus notice: a tapping player closes it, and the shopping spends the gold.
+    if (m_strategy.taps) closeNotices();
+    if (m_strategy.levels) shop();
+}
+
+void BalanceSim::closeNotices() {
+    for (ConfilmLayer* dialog : findAll<ConfilmLayer>()) dialog->fnc_PushBtn(nullptr, int_TAG_btn_ok);
+}
+
+// Leaves the main screen as the bottom bar does, buys, and comes back to a new main screen (the
+// party enters afresh with its new stats, the monsters keep their HP).
+void BalanceSim::shop() {
+    auto* main = dynamic_cast<MainScene*>(screenLayer());
+    if (!main) return;
+    main->fnc_SaveGame();
+    if (m_strategy.reincarnate) {
+        buyLevels();
+        reincarnate();
+    }
+    if (m_strategy.powerUps) {
+        buyPowerUps();
+        buyBonusRows();
+    }
+    buyLevels();
+    if (Node* here = screenLayer()) ScreenSwitch(here, ScreenTarget::MainScene, false);
+    m_driver->frames(1);
+    closeNotices();
+}
+
+// Cheapest next level first, until the gold is short or every unit is at its cap.
+void BalanceSim::buyLevels() {
+    const int64_t before = currentGold();
+    std::vector<Unit> units = party();
+    for (;;) {
+        Unit* best = nullptr;
+        int bestPrice = 0;
+        for (Unit& u : units) {
+            if (u.lv >= u.cap) continue;
+            const int price = nextLevelPrice(u);
+            if (!best || price < bestPrice) best = &u, bestPrice = price;
+        }
+        if (!best || bestPrice > currentGold()) break;
+        if (StatusLayer::fnc_buyLevels(best->id, 1, [](const std::string&) {}) != LvUpResult::bought) break;
+        ++best->lv;
+    }
+    m_goldSpent += before - currentGold();
+}
+
+// Souls go to the meteor's level first, then to the ATK power-up's level (the shop's own rows).
+void BalanceSim::buyPowerUps() {
+    const int souls = currentSouls();
+    int kind = powerUpLevel(kMeteorKind) < 10 ? kMeteorKind : powerUpLevel(kAtkKind) < 10 ? kAtkKind : 0;
+    if (kind == 0 || souls < (powerUpLevel(kind) + 1) * 3) return;
+    if (!ScreenSwitch(screenLayer(), ScreenTarget::CollectionScene, false)) return;
+    m_driver->frames(1);
+    for (;;) {
+        kind = powerUpLevel(kMeteorKind) < 10 ? kMeteorKind : powerUpLevel(kAtkKind) < 10 ? kAtkKind : 0;
+        if (kind == 0 || currentSouls() < (powerUpLevel(kind) + 1) * 3) break;
+        const int before = currentSouls();
+        std::vector<CollectionCellLayer*> rows = findAll<CollectionCellLayer>();
+        if (static_cast<int>(rows.size()) < kind) break;
+        rows[kind - 1]->fnc_PushBtn(nullptr, 3);
+        if (currentSouls() >= before) break;
+        m_soulsSpent += before - currentSouls();
+    }
+}
+
+// Opens the bonus panel of `unitId` on its status screen and presses one row.
+void BalanceSim::pressBonusRow(int unitId, int tag) {
+    UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
+    Director::getInstance()->replaceScene(StatusScene::createScene());
+    m_driver->frames(1);
+    auto* status = dynamic_cast<StatusScene*>(screenLayer());
+    if (!status) return;
+    status->fnc_setbonus();
+    m_driver->frames(1);
+    std::vector<BonusLayer*> panels = findAll<BonusLayer>();
+    if (panels.empty()) return;
+    const int before = currentSouls();
+    panels.front()->fnc_PushBtn(nullptr, tag);
+    m_soulsSpent += std::max(0, before - currentSouls());
+}
+
+// The ATK bonus row, once the shop's ATK power-up is at its top level, for every unit whose
+// level allows it while the souls are there.
+void BalanceSim::buyBonusRows() {
+    if (powerUpLevel(kAtkKind) < 10) return;
+    for (const Unit& u : party()) {
+        if (u.lv >= 10 * (u.atkSoul + 1) && currentSouls() >= u.atkSoul + 1) pressBonusRow(u.id, kTagBonusAtk);
+    }
+}
+
+// Reincarnation pays for a unit at its cap that is among the three strongest attackers (the
+// ones that still hurt the monsters) when the gold in hand buys back the ten levels it costs.
+void BalanceSim::reincarnate() {
+    std::vector<Unit> units = party();
+    std::sort(units.begin(), units.end(), [](const Unit& x, const Unit& y) { return x.atk > y.atk; });
+    if (units.size() > 3) units.resize(3);
+    for (const Unit& u : units) {
+        if (u.lv < u.cap || currentSouls() < u.cap / 10) continue;
+        lvup_sum_row back;
+        SelectDB::fnc_lvup001(back, u.lv - 9, u.lv, u.lvpt, u.unlock);
+        if (currentGold() < toInt(back[3])) continue;
+        pressBonusRow(u.id, kTagBonusCap);
+    }
+}
+
+// The timed ATK boost, bought on the power-up bar when a stage has held the party for a minute.
+void BalanceSim::boostIfStuck() {
+    if (m_playTime - m_stageSince < 60 || powerUpLevel(kAtkKind) < 1) return;
+    auto* main = dynamic_cast<MainScene*>(screenLayer());
+    if (!main) return;
+    auto* bar = dynamic_cast<MainCollectionLayer*>(main->getChildByTag(kTagPowerUpBar));
+    if (!bar) return;
+    const int before = currentSouls();
+    bar->fnc_PushBtn(nullptr, kTagPowerUpAtk);
+    m_soulsSpent += std::max(0, before - currentSouls());
+}
