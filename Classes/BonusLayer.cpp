@@ -2,6 +2,7 @@
 #include "BonusLayer.h"
 
 #include "DBRows.h"
+#include "DBTransaction.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "UpdateDB.h"
@@ -243,6 +244,8 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
     const char* goldShort = japanese ? "Goldが足りません" : "Gold is not enough";
     const char* soulShort = japanese ? "魂が足りません" : "Soul is not enough";
 
+    // The souls, the gold and the unit of one purchase are stored together or not at all.
+    DBTransaction purchase;
     const BonusUnit u = readUnit(unitId);
     user_row user;
     SelectDB::fnc_user001(user);
@@ -252,12 +255,11 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
     auto commit = [&](int newSouls, int cap, int hpSoul, int atkSoul, int defSoul) {
         lvup_sum_row loss;
         SelectDB::fnc_lvup001(loss, u.lv - 9, u.lv, u.lvpt, u.unlock);
-        if (!UpdateDB::fnc_upd_user003(newSouls)) return false;
-        if (!UpdateDB::fnc_upd_unit006(unitId, cap, hpSoul, atkSoul, defSoul, std::max(u.lv - 10, 1),
-                                       u.hp - toInt(loss[4]), u.atk - toInt(loss[5]), u.def - toInt(loss[6]))) {
-            // The souls must not change without the unit.
-            UpdateDB::fnc_upd_user003(souls);
-            log("bonus purchase of unit %d not written; souls back to %d", unitId, souls);
+        if (!UpdateDB::fnc_upd_user003(newSouls) ||
+            !UpdateDB::fnc_upd_unit006(unitId, cap, hpSoul, atkSoul, defSoul, std::max(u.lv - 10, 1),
+                                       u.hp - toInt(loss[4]), u.atk - toInt(loss[5]), u.def - toInt(loss[6])) ||
+            !purchase.commit()) {
+            log("bonus purchase of unit %d not written; nothing paid", unitId);
             return false;
         }
         UtilClass::fnc_playEffect("res/SE/lvup.mp3");
@@ -297,8 +299,8 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
                 refuse(levelShort);
             } else if (!UtilClass::fnc_gold(kSoulPriceGold, 0)) {
                 refuse(goldShort);
-            } else if (!commit(std::min(souls + u.grant(), kSoulCap), u.cap, u.soul[0], u.soul[1], u.soul[2])) {
-                UtilClass::fnc_gold(kSoulPriceGold, 1);
+            } else {
+                commit(std::min(souls + u.grant(), kSoulCap), u.cap, u.soul[0], u.soul[1], u.soul[2]);
             }
             return;
         default:

@@ -31,7 +31,7 @@ protected:
     BonusLayer() = default;
 
 private:
-    // The purchase of one row; its refusals warn on `screen`.
+    // The purchase of one row, its price and the unit stored together; its refusals warn on `screen`.
     void buy(StatusScene* screen, int tag);
 
     engine::Size visibleSize;

@@ -3,6 +3,7 @@
 
 #include "CollectionScene.h"
 #include "DBRows.h"
+#include "DBTransaction.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
@@ -176,12 +177,11 @@ void CollectionCellLayer::levelUp() {
         if (CollectionScene* shop = shopScreen()) shop->fnc_SetKeikoku(japanese ? "魂が足りません" : "Soul is not enough");
         return;
     }
-    // The level is stored only once its souls are paid, and a level that could not be stored
-    // gives the souls back: a failed write neither costs nor grants anything.
-    if (!UpdateDB::fnc_upd_user003(souls - price)) return;
+    // The souls and the level are stored together: a failed write neither costs nor grants anything.
+    DBTransaction purchase;
     const int next = lv + 1;
-    if (!UpdateDB::fnc_upd_collection001(m_id, next, std::max(next / 2, 1))) {
-        diag("SHOP", "power-up %d: level %d not stored; the %d souls go back", m_id, next, price);
-        UpdateDB::fnc_upd_user003(souls);
+    if (!UpdateDB::fnc_upd_user003(souls - price) ||
+        !UpdateDB::fnc_upd_collection001(m_id, next, std::max(next / 2, 1)) || !purchase.commit()) {
+        diag("SHOP", "power-up %d: level %d not stored; no souls taken", m_id, next);
     }
 }

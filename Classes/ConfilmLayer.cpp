@@ -7,7 +7,6 @@
 #include "KeikokuLayer.h"
 #include "MainScene.h"
 #include "SelectDB.h"
-#include "UpdateDB.h"
 #include "UtilClass.h"
 
 #include "ImobileModule.h"
@@ -174,10 +173,7 @@ void ConfilmLayer::onNativeAdReceiveCompleted(ImobileNativeAds* ads) {
     adPanel.fill(ads, visibleSize, visibleSize.height - 530);
 }
 
-void ConfilmLayer::fnc_remove_nativeAd() {
-    // Only a Japanese device ever holds a view id.
-    if (NativeAdViewId != 0) ImobileModule::removeNativeAdCallback(NativeAdViewId);
-}
+void ConfilmLayer::fnc_remove_nativeAd() { NativeAdPanel::unregister(NativeAdViewId); }
 
 void ConfilmLayer::fnc_PushBtn(Ref*, int tag) {
     user_row user;
@@ -212,9 +208,7 @@ bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
                 main->fnc_SetKeikoku(refusal);
                 return false;
             }
-            UpdateDB::fnc_upd_user003(souls - 3);
-            main->fnc_stage_reset();
-            showToast(main, completion);
+            if (main->fnc_stage_reset(souls - 3)) showToast(main, completion);
             return true;
         }
         case ConfilmMode::VideoOfferMain: {

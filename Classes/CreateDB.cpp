@@ -2,11 +2,13 @@
 #include "CreateDB.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DBStatement.h"
+#include "DBTransaction.h"
 #include "FileUtils.h"
 #include "Log.h"
 #include "SelectDB.h"
@@ -352,30 +354,84 @@ bool finish(sqlite3* db, bool ok, const char* what) {
 
 enum class FileState { GameDatabase, NotGameDatabase, Unavailable };
 
-// Whether the file holds every table with its columns. A file that cannot be read right now
-// (locked by another connection, no permission, I/O error) is Unavailable, not foreign: moving
-// it aside would lose a good game.
+// A failure to read that passes (locked by another connection, no permission, an I/O error) is
+// Unavailable; anything else means the file is no readable game database.
+FileState stateAfterError(sqlite3* db) {
+    switch (sqlite3_errcode(db) & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+            return FileState::Unavailable;
+        default:
+            return FileState::NotGameDatabase;
+    }
+}
+
+// Whether the file holds every table with its columns and its pages read back whole. A file
+// that cannot be read right now is Unavailable, not foreign: moving it aside would lose a good game.
 FileState probeFile(const std::string& path) {
     DBConnection db(path, false);
     if (!db.ok()) return FileState::Unavailable;
     for (const Table& table : kTables) {
         DBStatement probe(db.get(), std::string("SELECT * FROM ") + table.name);
-        if (!probe.ok()) {
-            switch (sqlite3_errcode(db.get()) & 0xff) {
-                case SQLITE_BUSY:
-                case SQLITE_LOCKED:
-                case SQLITE_IOERR:
-                case SQLITE_CANTOPEN:
-                case SQLITE_PERM:
-                case SQLITE_NOMEM:
-                    return FileState::Unavailable;
-                default:
-                    return FileState::NotGameDatabase;
-            }
-        }
+        if (!probe.ok()) return stateAfterError(db.get());
         if (sqlite3_column_count(probe.get()) != table.columns) return FileState::NotGameDatabase;
     }
-    return FileState::GameDatabase;
+    // Damaged data pages pass the schema probe above, and every later read of them would fail.
+    DBStatement check(db.get(), "PRAGMA quick_check");
+    if (!check.ok()) return stateAfterError(db.get());
+    if (sqlite3_step(check.get()) != SQLITE_ROW) {
+        dbLogError(db.get(), "PRAGMA quick_check");
+        return stateAfterError(db.get());
+    }
+    const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+    if (verdict != nullptr && std::string(reinterpret_cast<const char*>(verdict)) == "ok") {
+        return FileState::GameDatabase;
+    }
+    engine::log("GameDate.db: quick_check: %s", verdict ? reinterpret_cast<const char*>(verdict) : "no answer");
+    return FileState::NotGameDatabase;
+}
+
+// The first number of the first row of `sql`; -1 when it cannot be read.
+int64_t numberOn(sqlite3* db, const char* sql) {
+    DBStatement select(db, sql);
+    if (!select.ok()) return -1;
+    if (sqlite3_step(select.get()) != SQLITE_ROW) {
+        dbLogError(db, sql);
+        return -1;
+    }
+    return sqlite3_column_int64(select.get(), 0);
+}
+
+// A save without its user row, or whose stage is no stage, is made playable again on the first
+// stage, keeping everything else. The same transaction finds out whether the file takes writes
+// (a read-only folder or file, a full disk): false when it does not, or when it cannot be read.
+bool repairUserAndProbeWrites() {
+    DBConnection db(dbPath(), false);
+    if (!db.ok() || !dbExec(db.get(), "BEGIN")) return false;
+    const int64_t users = numberOn(db.get(), "SELECT count(*) FROM user WHERE id = 1");
+    const int64_t onStage =
+        numberOn(db.get(), "SELECT count(*) FROM user WHERE id = 1 AND stage_id IN (SELECT id FROM stage)");
+    bool ok = users >= 0 && onStage >= 0;
+    bool repaired = false;
+    if (ok && users == 0) {
+        engine::log("GameDate.db: no user row; a new one starts on the first stage");
+        ok = dbExec(db.get(), "INSERT INTO user VALUES(1, ifnull((SELECT MIN(id) FROM stage), 1), 0, 0, 0, 0, 0)");
+        repaired = true;
+    } else if (ok && onStage == 0) {
+        engine::log("GameDate.db: the stored stage is no stage; back to the first stage");
+        ok = dbExec(db.get(), "UPDATE user SET stage_id = ifnull((SELECT MIN(id) FROM stage), 1) WHERE id = 1");
+        repaired = true;
+    }
+    // Writes the row's page to the journal: the write probe.
+    ok = ok && dbExec(db.get(), "UPDATE user SET stage_id = stage_id WHERE id = 1");
+    if (ok && repaired) return finish(db.get(), true, "repair of the user row");
+    if (!sqlite3_get_autocommit(db.get())) dbExec(db.get(), "ROLLBACK");
+    if (!ok) engine::log("GameDate.db cannot be written now");
+    return ok;
 }
 
 // Moves an unreadable file (and its journal) aside under the first free name; never deletes it.
@@ -409,6 +465,8 @@ int CreateDB::fnc_sqliteOpen(sqlite3** db) {
 }
 
 bool CreateDB::fnc_dbverChk() {
+    // Its own connections would wait on the open transaction's locks.
+    ENGINE_CHECK(!DBTransaction::isOpen(), "CreateDB::fnc_dbverChk inside a DBTransaction");
     std::string path = dbPath();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(path)) {
@@ -431,7 +489,7 @@ bool CreateDB::fnc_dbverChk() {
     }
     stored = storedVersion();
     engine::log("db_vartion:%d", stored);
-    return ok && shipped >= 1 && stored >= shipped;
+    return ok && shipped >= 1 && stored >= shipped && repairUserAndProbeWrites();
 }
 
 bool CreateDB::fnc_dbCreate() {
@@ -454,6 +512,7 @@ bool CreateDB::fnc_dbMntV1() {
 // The deletes and the re-import share one transaction, so a failed import leaves the game as it
 // was instead of an empty database. The version check that follows then only reads and logs.
 bool CreateDB::fnc_dbReset() {
+    ENGINE_CHECK(!DBTransaction::isOpen(), "CreateDB::fnc_dbReset inside a DBTransaction");
     bool reset = false;
     {
         sqlite3* handle = nullptr;

@@ -8,10 +8,12 @@ class CreateDB {
 public:
     CreateDB() = delete;
 
-    // Creates the file when missing (an existing file that is not a readable game database is
-    // kept aside under a new name and replaced), then imports the CSV master data when the shipped
-    // version is newer than the stored one. True when the database holds the shipped data
-    // (or newer) afterwards; false when the import failed and was rolled back (retried next time).
+    // Creates the file when missing (an existing file that is not a readable game database, or
+    // whose pages fail the quick check, is kept aside under a new name and replaced), then imports
+    // the CSV master data when the shipped version is newer than the stored one, then gives a save
+    // without its user row, or on a stage that is no stage, a user on the first stage. True when
+    // the database holds the shipped data (or newer) and takes writes; false when the import
+    // failed and was rolled back (retried next time) or the file cannot be read or written now.
     static bool fnc_dbverChk();
     // The 13 tables and the version row (1, 0), in one transaction. False on any failure.
     static bool fnc_dbCreate();

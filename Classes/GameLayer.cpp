@@ -4,6 +4,7 @@
 
 #include "Action.h"
 #include "ColectiomFire.h"
+#include "DBTransaction.h"
 #include "Director.h"
 #include "DrawNode.h"
 #include "EventDispatcher.h"
@@ -27,7 +28,6 @@ using namespace engine;
 namespace {
 
 const float kCollectionSeconds = 30.f;
-const int kSoulCap = 9999;
 // Lanes cycle top, middle, bottom (distance from the top edge); the upper lanes draw in front.
 const int kLaneYOff[3] = {275, 245, 225};
 const int kLaneZ[3] = {5, 4, 3};
@@ -342,51 +342,50 @@ void GameLayer::fnc_StageClear() {
 
     const int nextStage = stageId + 1 <= std::stoi(last[0]) ? stageId + 1 : stageId;
 
+    // The souls, the unlocks, the achievements and the next stage are stored together: a kill
+    // between them would pay a stage's bonus twice, or move on without it.
+    DBTransaction clear;
     number_row lockedUnits;
     lockedUnits[0] = std::string("0");
     SelectDB::fnc_unit004(lockedUnits, stageId);
     const bool unlocked = std::stoi(lockedUnits[0]) > 0;
-    if (unlocked) {
-        UpdateDB::fnc_upd_unit007(stageId);
-        if (screen) screen->fnc_ResetUnit();
-    }
+    if (unlocked) UpdateDB::fnc_upd_unit007(stageId);
 
     stage_soul_row stageSoul;
     stageSoul[1] = std::string("0");
     SelectDB::fnc_stage003(stageSoul, stageId);
     const int soul = std::stoi(stageSoul[1]);
     const bool bonus = soul > 0;
-    if (bonus) {
-        user_row user;
-        user[5] = std::string("0");
-        SelectDB::fnc_user001(user);
-        const int sum = std::stoi(user[5]) + soul;
-        UpdateDB::fnc_upd_user003(sum < kSoulCap ? sum : kSoulCap);
-    }
-
-    if ((unlocked || bonus) && screen) {
-        std::string unlockText;
-        std::string bonusText;
-        if (unlocked) unlockText = japanese ? "ユニットのロックが解除されました!" : "New unit unlock !";
-        if (bonus) {
-            bonusText = japanese ? "ステージクリアボーナス : " + std::to_string(soul) + "魂Get!"
-                                 : "Stage clear bonus : " + std::to_string(soul) + "Soul Get!";
-        }
-        screen->fnc_kakunin(unlockText, bonusText, "", "");
-    }
+    if (bonus) UtilClass::fnc_addSoul(soul);
 
     number_row lockedAchievements;
     lockedAchievements[0] = std::string("0");
     SelectDB::fnc_achivment003(lockedAchievements, stageId);
-    if (std::stoi(lockedAchievements[0]) > 0) {
-        UpdateDB::fnc_upd_achivment001(stageId);
-        if (screen) screen->fnc_SetKeikoku(japanese ? "実績が解除されました" : "Achievement Unlock");
-    }
+    const bool achieved = std::stoi(lockedAchievements[0]) > 0;
+    if (achieved) UpdateDB::fnc_upd_achivment001(stageId);
 
     UpdateDB::fnc_upd_user001(nextStage);
     fnc_SaveCollection();
     UpdateDB::fnc_del_temp_enemy001();
     UpdateDB::fnc_del_temp_unit001();
+
+    if (!clear.commit()) {
+        // Nothing of the clear is stored: the stage is played again, and nothing is announced.
+        log("stage %d clear not stored; the stage starts again", stageId);
+    } else if (screen) {
+        if (unlocked) screen->fnc_ResetUnit();
+        if (unlocked || bonus) {
+            std::string unlockText;
+            std::string bonusText;
+            if (unlocked) unlockText = japanese ? "ユニットのロックが解除されました!" : "New unit unlock !";
+            if (bonus) {
+                bonusText = japanese ? "ステージクリアボーナス : " + std::to_string(soul) + "魂Get!"
+                                     : "Stage clear bonus : " + std::to_string(soul) + "Soul Get!";
+            }
+            screen->fnc_kakunin(unlockText, bonusText, "", "");
+        }
+        if (achieved) screen->fnc_SetKeikoku(japanese ? "実績が解除されました" : "Achievement Unlock");
+    }
 
     // Away from the main screen the layer stays stopped; the next main screen reads the database.
     if (!screen) return;
@@ -440,6 +439,8 @@ void GameLayer::fnc_reset_stage() {
 void GameLayer::fnc_SaveGame() {
     running = false;
     const std::vector<Node*> monsters = childrenWithTag(GameLayerChildTag::monster);
+    // The field is saved whole or the last save stays.
+    DBTransaction save;
     UpdateDB::fnc_del_temp_enemy001();
     // A monster fading out is saved too (HP 0); the resume leaves it out.
     for (Node* node : monsters) {
@@ -449,6 +450,7 @@ void GameLayer::fnc_SaveGame() {
     // The party is never saved: a resumed battle starts it afresh.
     UpdateDB::fnc_del_temp_unit001();
     fnc_SaveCollection();
+    if (!save.commit()) log("battle not saved; the last save stays");
 }
 
 void GameLayer::fnc_SaveCollection() {

@@ -7,6 +7,7 @@
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
 #include "DBRows.h"
+#include "DBTransaction.h"
 #include "GameLayer.h"
 #include "KeikokuLayer.h"
 #include "MainCharacterIcon.h"
@@ -311,11 +312,18 @@ void MainScene::fnc_startGame() {
     Director::getInstance()->resume();
 }
 
-void MainScene::fnc_stage_reset() {
+bool MainScene::fnc_stage_reset(int souls) {
+    // Paid for and reset together: no souls go without the restart, nor the other way round.
+    DBTransaction restart;
+    UpdateDB::fnc_upd_user003(souls);
     UpdateDB::fnc_upd_user001(1);
     UpdateDB::fnc_del_temp_enemy001();
     UpdateDB::fnc_del_temp_unit001();
     for (int kind = 1; kind <= 4; ++kind) UpdateDB::fnc_upd_temp_collection001(kind, 0);
+    if (!restart.commit()) {
+        log("restart not stored; the battle goes on");
+        return false;
+    }
 
     if (auto* battle = dynamic_cast<GameLayer*>(getChildByTag(kTagBattle))) {
         // The old battle must not reach a stage clear while it fades: that would write its next
@@ -330,6 +338,7 @@ void MainScene::fnc_stage_reset() {
         })));
     }
     fnc_ResetlabrlMoney();
+    return true;
 }
 
 void MainScene::fnc_SetCollectionLbl(int kind, float seconds, int active) {
@@ -368,7 +377,8 @@ void MainScene::fnc_SetKeikoku(const std::string& message) {
 
 void MainScene::prepareSuccess(const char* appID) {
     log("prepareSuccess %s", appID);
-    const int64_t minutes = (Clock::now() - prefInt("pref_prev_ad_douga_time")) / 60;
+    const int64_t lastReward = std::strtoll(UtilClass::fnc_get_pref(0, "pref_prev_ad_douga_time").c_str(), nullptr, 10);
+    const int64_t minutes = (Clock::now() - lastReward) / 60;
     // One offer at most: a second would stay after the first is used, past the hour's limit.
     if (minutes <= 59 || getChildByTag(kTagOfferMenu) != nullptr) return;
     MenuItemImage* offer = MenuItemImage::create("res/Util/icon_pr_off.png", "res/Util/icon_pr_on.png",

@@ -44,9 +44,11 @@ public:
     // The restart dialog's pause of the battle and the director, and its end.
     void fnc_stopGame();
     void fnc_startGame();
-    // Restart from stage 1: database reset now, the old battle fades out over 0.5 s (once the
-    // director runs) and a new one on stage 1 takes its place.
-    void fnc_stage_reset();
+    // Restart from stage 1, paid for: the souls become `souls` and the database is reset in one
+    // transaction, then the old battle fades out over 0.5 s (once the director runs) and a new
+    // one on stage 1 takes its place. False, with nothing stored and the battle as it was, when
+    // the writes failed.
+    bool fnc_stage_reset(int souls);
     // The notice dialog (tag 23, z 15), replacing an earlier one.
     void fnc_kakunin(const std::string& text1, const std::string& text2, const std::string& text3,
                      const std::string& text4);

@@ -8,6 +8,7 @@
 
 #include "CreateDB.h"
 #include "DBStatement.h"
+#include "DBTransaction.h"
 #include "Log.h"
 
 namespace {
@@ -110,11 +111,14 @@ void copyRow(sqlite3_stmt* stmt, std::string* fields, int count, const char* que
 // The common executor. `rows` points to `capacity` rows of `fields` strings each, `stride` apart
 // (a single-row read passes capacity 0: every row lands in the same strings, the last one stays).
 void run(const std::string& sql, std::string* rows, int stride, int fields, int capacity, const char* query) {
+    // Inside an action's transaction a read sees that action's writes so far.
+    sqlite3* shared = DBTransaction::connection();
     sqlite3* handle = nullptr;
-    CreateDB::fnc_sqliteOpen(&handle);
-    DBConnection db(handle);
-    if (!db.ok()) return;
-    DBStatement stmt(db.get(), sql);
+    if (shared == nullptr) CreateDB::fnc_sqliteOpen(&handle);
+    DBConnection own(handle);
+    sqlite3* db = shared != nullptr ? shared : own.get();
+    if (db == nullptr) return;
+    DBStatement stmt(db, sql);
     if (!stmt.ok()) return;
     int r = 0;
     int rc;
@@ -130,7 +134,7 @@ void run(const std::string& sql, std::string* rows, int stride, int fields, int 
         copyRow(stmt.get(), rows + static_cast<ptrdiff_t>(r) * stride, fields, query);
         ++r;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) dbLogError(db.get(), query);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) dbLogError(db, query);
     sqlite3_reset(stmt.get());
 }
 

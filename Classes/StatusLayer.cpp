@@ -2,6 +2,7 @@
 #include "StatusLayer.h"
 
 #include "DBRows.h"
+#include "DBTransaction.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "UpdateDB.h"
@@ -15,6 +16,7 @@
 #include "MenuItem.h"
 #include "Sprite.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -219,19 +221,25 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
 
     lvup_sum_row gain;
     SelectDB::fnc_lvup001(gain, lv + 1, lv + n, toInt(unit[17]), toInt(unit[22]));
-    const int price = toInt(gain[3]);
+    // A range without a readable price is not given away for nothing.
+    if (gain[3].empty()) {
+        log("level-up of unit %d: no price for levels %d to %d", unitId, lv + 1, lv + n);
+        return LvUpResult::notWritten;
+    }
+    // Prices pass 32 bits long before the gold's sixteen digits do.
+    const int64_t price = std::strtoll(gain[3].c_str(), nullptr, 10);
+    // The gold and the levels are stored together or not at all.
+    DBTransaction purchase;
     if (!UtilClass::fnc_gold(price, 0)) {
         UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
         warn(japanese ? "Goldが足りません" : "Gold is not enough");
         return LvUpResult::goldShort;
     }
-
     if (!UpdateDB::fnc_upd_unit001(unitId, lv + n, toInt(unit[9]) + toInt(gain[4]), toInt(unit[10]) + toInt(gain[5]),
                                    toInt(unit[11]) + toInt(gain[6]), toFloat(unit[18]) + toFloat(gain[8]),
-                                   toFloat(unit[16]) + toFloat(gain[7]))) {
-        // The price is already paid: without the levels it goes back to the player.
-        UtilClass::fnc_gold(price, 1);
-        log("level-up of unit %d not written; %d gold returned", unitId, price);
+                                   toFloat(unit[16]) + toFloat(gain[7])) ||
+        !purchase.commit()) {
+        log("level-up of unit %d not written; no gold taken", unitId);
         return LvUpResult::notWritten;
     }
     UtilClass::fnc_playEffect("res/SE/lvup.mp3");

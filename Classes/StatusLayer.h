@@ -33,8 +33,9 @@ public:
     void fnc_lvup(int position);
 
     // Buys n levels of the unit for gold. Over the cap: `warn` gets the cap text, silently.
-    // Gold short: the cancel sound, then `warn` gets the gold text. Nothing is written on a
-    // refusal; a unit write that fails gives the gold back (notWritten, no warning).
+    // Gold short (or a price the gold cannot hold): the cancel sound, then `warn` gets the gold
+    // text. The gold and the levels are stored in one transaction: nothing is written on a
+    // refusal, nor when a write fails or no price can be read (notWritten, no warning).
     static LvUpResult fnc_buyLevels(int unitId, int n, const std::function<void(const std::string&)>& warn);
 
 protected:

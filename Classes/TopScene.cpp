@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "BrowserLauncher.h"
 #include "ConfigLayer.h"
+#include "ConfilmLayer.h"
 #include "CreateDB.h"
 #include "DBRows.h"
 #include "HelpScene.h"
@@ -39,6 +40,7 @@ const int kTagTitle = 2;
 const int kTagMenu = 6;
 const int kTagTyosaku = 14;
 const int kTagCaption = 15;
+const int kTagDataNotice = 30;
 
 // TopSceneButtonTag
 const int kTagBtnStart = 3;
@@ -79,7 +81,7 @@ bool TopScene::init() {
     setKeyboardEnabled(true);
     fnc_SetLayout();
     // The database must exist and hold the shipped data before the bonus check reads it.
-    CreateDB::fnc_dbverChk();
+    m_dataReady = CreateDB::fnc_dbverChk();
     if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kTitleMusic, true);
     const bool japanese = UtilClass::isJapaneseDevice();
     fnc_SetAd();
@@ -88,7 +90,12 @@ bool TopScene::init() {
                                    &TopScene::observerEventActionClose);
         m_observing = true;
     }
-    fnc_timechk();
+    // A save that cannot be read or written grants no bonus; the player is told instead.
+    if (m_dataReady) {
+        fnc_timechk();
+    } else {
+        fnc_dataNotice();
+    }
     return true;
 }
 
@@ -169,6 +176,11 @@ void TopScene::fnc_SetLayout() {
 
 void TopScene::fnc_PushBtn(Ref*, int tag) {
     UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    // Without a readable, writable save both games would start empty and lose what is played.
+    if ((tag == kTagBtnStart || tag == kTagBtnExtra) && !m_dataReady) {
+        fnc_dataNotice();
+        return;
+    }
     switch (tag) {
         case kTagBtnStart:
             leaveForPushedScene(&MainScene::createScene);
@@ -223,6 +235,22 @@ void TopScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
         UtilClass::fnc_addCentred(this, banner, 3);
     }
+}
+
+void TopScene::fnc_dataNotice() {
+    if (auto* old = dynamic_cast<ConfilmLayer*>(getChildByTag(kTagDataNotice))) {
+        old->fnc_remove_nativeAd();
+        old->removeFromParent(true);
+    }
+    log("the saved game cannot be read or written; START waits");
+    ConfilmLayer* notice =
+        UtilClass::isJapaneseDevice()
+            ? ConfilmLayer::create("セーブデータを読み書きできません。", "空き容量と保存先を確かめて、",
+                                   "アプリを起動し直してください。", "", ConfilmMode::Info)
+            : ConfilmLayer::create("The saved game cannot be read or written .",
+                                   "Check the free space and the data folder,", "then start again .", "",
+                                   ConfilmMode::Info);
+    UtilClass::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
 }
 
 void TopScene::fnc_timechk() { UtilClass::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, kZDialog); }

@@ -25,7 +25,8 @@ public:
     void onKeyReleased(int keyCode) override;
 
     void fnc_SetLayout();
-    // Sound when on; 3 start, 4 ranking, 19 extra mode, 5 settings, 21 help, 7 app info.
+    // Sound when on; 3 start, 4 ranking, 19 extra mode, 5 settings, 21 help, 7 app info. Start
+    // and extra mode show the data notice instead while the save cannot be read or written.
     void fnc_PushBtn(engine::Ref* sender, int tag);
     void fnc_SetAd();
     // The login and idle bonus check; its notice goes onto this layer at z 10.
@@ -39,7 +40,11 @@ protected:
 private:
     // Music off, caches emptied, this layer gone: the emptied scene stays under the next one.
     void leaveForPushedScene(engine::Scene* (*factory)());
+    // The notice that the saved game cannot be read or written (tag 30, z 10), replacing an
+    // earlier one.
+    void fnc_dataNotice();
 
     engine::Size visibleSize;
     bool m_observing = false;  // the close observer is registered (Japanese devices)
+    bool m_dataReady = false;  // the database check passed: the save can be read and written
 };

@@ -8,6 +8,7 @@
 
 #include "CreateDB.h"
 #include "DBStatement.h"
+#include "DBTransaction.h"
 #include "Log.h"
 #include "UtilClass.h"
 
@@ -24,8 +25,43 @@ struct Bind {
     const std::string* s = nullptr;
 };
 
-// The common executor: BEGIN, prepare, bind, step, COMMIT; any failure rolls back and logs.
-bool write(const char* sql, std::initializer_list<Bind> binds, const char* what) {
+// Whether a write must change the row it addresses: a user, unit or power-up write that finds
+// no row has stored nothing the caller asked for. The other writes address whatever rows meet
+// their condition, none included.
+enum class Target { OneRow, AnyRows };
+
+// Prepare, bind, step; true when the statement ran and, for OneRow, changed its row.
+bool runOn(sqlite3* db, const char* sql, std::initializer_list<Bind> binds, Target target) {
+    DBStatement stmt(db, sql);
+    if (!stmt.ok()) return false;
+    int k = 1;
+    for (const Bind& b : binds) {
+        if (b.kind == Bind::Kind::Int) sqlite3_bind_int(stmt.get(), k, b.i);
+        else if (b.kind == Bind::Kind::Double) sqlite3_bind_double(stmt.get(), k, b.d);
+        else sqlite3_bind_text(stmt.get(), k, b.s->data(), static_cast<int>(b.s->size()), SQLITE_TRANSIENT);
+        ++k;
+    }
+    if (sqlite3_step(stmt.get()) != SQLITE_DONE) {
+        dbLogError(db, sql);
+        return false;
+    }
+    if (target == Target::OneRow && sqlite3_changes(db) == 0) {
+        engine::log("%s changed no row", sql);
+        return false;
+    }
+    return true;
+}
+
+// The common executor. Inside an open DBTransaction the write joins it (a failure fails the
+// whole action); alone it runs in its own BEGIN / COMMIT and any failure rolls back.
+bool write(const char* sql, std::initializer_list<Bind> binds, const char* what, Target target = Target::OneRow) {
+    if (DBTransaction::isOpen()) {
+        sqlite3* shared = DBTransaction::connection();
+        if (shared != nullptr && runOn(shared, sql, binds, target)) return true;
+        DBTransaction::fail();
+        engine::log("UpdateDB::%s failed: not written", what);
+        return false;
+    }
     sqlite3* handle = nullptr;
     CreateDB::fnc_sqliteOpen(&handle);
     DBConnection db(handle);
@@ -33,24 +69,8 @@ bool write(const char* sql, std::initializer_list<Bind> binds, const char* what)
         engine::log("UpdateDB::%s failed: not written", what);
         return false;
     }
-    bool ok = false;
-    {
-        DBStatement stmt(db.get(), sql);
-        if (stmt.ok()) {
-            int k = 1;
-            for (const Bind& b : binds) {
-                if (b.kind == Bind::Kind::Int) sqlite3_bind_int(stmt.get(), k, b.i);
-                else if (b.kind == Bind::Kind::Double) sqlite3_bind_double(stmt.get(), k, b.d);
-                else sqlite3_bind_text(stmt.get(), k, b.s->data(), static_cast<int>(b.s->size()), SQLITE_TRANSIENT);
-                ++k;
-            }
-            ok = sqlite3_step(stmt.get()) == SQLITE_DONE;
-            if (!ok) dbLogError(db.get(), sql);
-            sqlite3_reset(stmt.get());
-        }
-    }
-    if (ok && dbExec(db.get(), "COMMIT")) return true;
-    dbExec(db.get(), "ROLLBACK");
+    if (runOn(db.get(), sql, binds, target) && dbExec(db.get(), "COMMIT")) return true;
+    if (!sqlite3_get_autocommit(db.get())) dbExec(db.get(), "ROLLBACK");
     engine::log("UpdateDB::%s failed: not written", what);
     return false;
 }
@@ -90,7 +110,7 @@ bool UpdateDB::fnc_upd_unit006(int id, int lv_max, int hp_soul, int atk_soul, in
 }
 
 bool UpdateDB::fnc_upd_unit007(int stage) {
-    return write("UPDATE unit SET lock_flg = 0  WHERE unlock <= ? ", {stage}, __func__);
+    return write("UPDATE unit SET lock_flg = 0  WHERE unlock <= ? ", {stage}, __func__, Target::AnyRows);
 }
 
 bool UpdateDB::fnc_upd_user001(int stageId) {
@@ -110,24 +130,24 @@ bool UpdateDB::fnc_upd_collection001(int id, int lv, int cost) {
     return write("UPDATE collection SET lv = ? ,cost = ? WHERE id = ? ", {lv, cost, id}, __func__);
 }
 
-bool UpdateDB::fnc_del_temp_unit001() { return write("DELETE FROM temp_unit ", {}, __func__); }
+bool UpdateDB::fnc_del_temp_unit001() { return write("DELETE FROM temp_unit ", {}, __func__, Target::AnyRows); }
 
-bool UpdateDB::fnc_del_temp_enemy001() { return write("DELETE FROM temp_enemy ", {}, __func__); }
+bool UpdateDB::fnc_del_temp_enemy001() { return write("DELETE FROM temp_enemy ", {}, __func__, Target::AnyRows); }
 
 bool UpdateDB::fnc_ins_temp_enemy001(int id, int hp, int stageId) {
-    return write("INSERT INTO temp_enemy VALUES(?,?,?)", {id, hp, stageId}, __func__);
+    return write("INSERT INTO temp_enemy VALUES(?,?,?)", {id, hp, stageId}, __func__, Target::AnyRows);
 }
 
-bool UpdateDB::fnc_del_temp_collection001() { return write("DELETE FROM temp_collection ", {}, __func__); }
+bool UpdateDB::fnc_del_temp_collection001() { return write("DELETE FROM temp_collection ", {}, __func__, Target::AnyRows); }
 
 bool UpdateDB::fnc_upd_temp_collection001(int id, int activeTime) {
-    return write("UPDATE temp_collection SET active_time = ?  WHERE id = ? ", {activeTime, id}, __func__);
+    return write("UPDATE temp_collection SET active_time = ?  WHERE id = ? ", {activeTime, id}, __func__, Target::AnyRows);
 }
 
 bool UpdateDB::fnc_upd_achivment001(int stage) {
-    return write("UPDATE achivment SET lockflg = 0  WHERE unlockstage <= ? ", {stage}, __func__);
+    return write("UPDATE achivment SET lockflg = 0  WHERE unlockstage <= ? ", {stage}, __func__, Target::AnyRows);
 }
 
 bool UpdateDB::fnc_upd_extramode001(int id, int score) {
-    return write("UPDATE extramode SET score = ?  WHERE id = ? ", {score, id}, __func__);
+    return write("UPDATE extramode SET score = ?  WHERE id = ? ", {score, id}, __func__, Target::AnyRows);
 }

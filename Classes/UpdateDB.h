@@ -1,13 +1,16 @@
 // Every write of "GameDate.db" after the import: one statement per function, each on its own
-// connection inside its own "BEGIN" / "COMMIT".
+// connection inside its own "BEGIN" / "COMMIT", or inside the open DBTransaction.
 #pragma once
 
 #include <string>
 
 struct sqlite3;
 
-// Every write returns true only when it was committed; on any failure it rolls back, logs one
-// line and returns false (nothing written). A row id that no row has changes nothing: true.
+// Every write returns true only when it was stored; on any failure it rolls back, logs one line
+// and returns false (nothing written). A user, unit or power-up write that changes no row (no
+// such id, no user row) has failed. The unlock writes, the temp_* writes and the course score
+// take whatever rows meet their condition, none included. Inside an open DBTransaction a write
+// joins it: it is stored only when the transaction commits, and a failure fails the whole of it.
 class UpdateDB {
 public:
     UpdateDB() = delete;

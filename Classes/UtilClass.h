@@ -5,6 +5,7 @@
 
 #include "DBRows.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,20 +20,26 @@ class UtilClass {
 public:
     UtilClass() = delete;
 
-    // Mode 0: the decimal text stored under key ("0" when never written); other modes "".
+    // Mode 0: the decimal text stored under key ("0" when never written); other modes "". The
+    // times (epoch seconds) are 64-bit, every other key 32-bit; a 32-bit key holding more reads "0".
     static std::string fnc_get_pref(int mode, const std::string& key);
-    // Mode 0: stores the decimal text as an integer under key; other modes do nothing.
+    // Mode 0: stores the decimal text as an integer under key; other modes do nothing. A value
+    // that does not fit its key's width is not stored (one diagnostic).
     static void fnc_set_pref(int mode, const std::string& key, const std::string& value);
     // Flips "pref_sound" and returns the value now stored (1 off, 0 on). Touches no audio.
     static int fnc_sound_setting();
     // Gives the sprite the image at path through the texture cache, rect = the whole image.
     static void Fnc_Sprite_replace(engine::Sprite* sprite, const std::string& path);
     static void fnc_showJisseki();
-    // Mode 1 adds, any other mode subtracts. False when a subtraction was refused (gold short),
-    // when the amount is negative, or when the write did not commit; nothing is written then.
-    static bool fnc_gold(int amount, int mode);
+    // The most gold the four parts hold: sixteen nines.
+    static constexpr int64_t kGoldMax = 9999999999999999LL;
+    // Mode 1 adds, any other mode subtracts: the one rule every gold price and gain goes through.
+    // False, with nothing written, when a subtraction was refused (gold short), when the amount
+    // is negative or above kGoldMax, when the gold cannot be read or the write did not commit.
+    // Inside an open DBTransaction it joins it.
+    static bool fnc_gold(int64_t amount, int mode);
     // Adds n souls, at most 9999 in all. False, with nothing written, when the souls cannot be
-    // read; false when the write did not commit.
+    // read; false when the write did not commit. Inside an open DBTransaction it joins it.
     static bool fnc_addSoul(int n);
     // Stores the next local 12:00 or 00:00 in the six "pref_next_" keys.
     static void fnc_set_login_bornaus();

@@ -67,12 +67,11 @@ protected:
     // long battles fast; the picture test attaches a headless view.
     static void startDirector() { Director::getInstance()->setAnimationInterval(kFrame); }
 
-    static Renderer& attachView() {
+    static void attachView() {
         GLView::setHeadless(true);
         GLView* view = GLView::create("Morvel");
         view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
         Director::getInstance()->setOpenGLView(view);
-        return view->getRenderer();
     }
 
     // Drops the running screen and everything the engine holds, as leaving the app would.
@@ -414,6 +413,50 @@ TEST_F(BattleTest, BattleStageClearNotices) {
     }
 }
 
+// The clear's writes go together: whichever of them fails, nothing of the clear is stored, nothing
+// is announced and the same stage is played again (its bonus still to be won once).
+TEST_F(BattleTest, BattleStageClearFailingPartStoresNothing) {
+    struct Row {
+        const char* id;
+        const char* trigger;  // the statement that fails
+    };
+    const Row table[] = {
+        {"unlock", "BEFORE UPDATE ON unit"},
+        {"souls", "BEFORE UPDATE OF soulA ON user"},
+        {"achievement", "BEFORE UPDATE ON achivment"},
+        {"next stage", "BEFORE UPDATE OF stage_id ON user"},
+        {"power-up timers", "BEFORE UPDATE ON temp_collection"},
+        {"saved enemies", "BEFORE DELETE ON temp_enemy"},
+    };
+    BattleTestApp app;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.id);
+        restartDirector();
+        exec("UPDATE user SET stage_id = 1, soulA = 10; UPDATE stage SET soul = 3 WHERE id = 1;"
+             "UPDATE unit SET lock_flg = 0; UPDATE unit SET lock_flg = 1, unlock = 1 WHERE id = 31;"
+             "UPDATE achivment SET lockflg = 1, unlockstage = 99; UPDATE achivment SET unlockstage = 1 WHERE id = 12;"
+             "DELETE FROM temp_enemy;");
+        GameLayer* layer = startMain();
+        exec("INSERT INTO temp_enemy VALUES(1, 5, 1); CREATE TRIGGER fail " + std::string(row.trigger) +
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        engine::LogCapture::clear();
+        layer->fnc_StageClear();
+        exec("DROP TRIGGER fail");
+        EXPECT_TRUE(logged("stage 1 clear not stored; the stage starts again"));
+        EXPECT_EQ(one("SELECT stage_id || '|' || soulA FROM user"), "1|10");
+        EXPECT_EQ(one("SELECT lock_flg FROM unit WHERE id = 31"), "1");
+        EXPECT_EQ(one("SELECT lockflg FROM achivment WHERE id = 12"), "1");
+        EXPECT_EQ(one("SELECT count(*) FROM temp_enemy"), "1");
+        EXPECT_TRUE(notices().empty());
+        EXPECT_TRUE(toasts().empty());
+        EXPECT_EQ(layer->getStageId(), 1);
+        EXPECT_TRUE(layer->isBattleRunning());
+        // The next clear of the same stage pays once.
+        layer->fnc_StageClear();
+        EXPECT_EQ(one("SELECT stage_id || '|' || soulA FROM user"), "2|13");
+    }
+}
+
 TEST_F(BattleTest, BattleClearAwayFromMainScreenStaysStopped) {
     exec("UPDATE stage SET soul = 3 WHERE id = 1;");
     GameLayer* layer = startPlain();
@@ -577,9 +620,10 @@ TEST_F(BattleTest, BattleLongFightStaysSound) {
 }
 
 TEST_F(BattleTest, BattleScreenshotShowsTheHpBar) {
-    Renderer& renderer = attachView();
+    attachView();
     GameLayer* layer = startMain();
     step(2);
+    const Renderer& renderer = Director::getInstance()->drawFrame();
     ASSERT_TRUE(renderer.savePng(m_root + "/battle.png"));
     GameUnitEnamy* target = monster(layer, 1);
     const Size size = target->getContentSize();

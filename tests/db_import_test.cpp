@@ -297,6 +297,80 @@ TEST_F(DbTest, DbImportUnreadableFileKeptAside) {
     EXPECT_EQ(readFile(dbFile() + ".unreadable-2"), "junk");
 }
 
+// Header and schema intact, a table's data page damaged: the quick check finds it, the file is
+// kept aside as it was and a new game is made, so the player is not stuck with a save no read works on.
+TEST_F(DbTest, DbImportDamagedDataPagesKeptAside) {
+    for (const char* table : {"unit", "user", "lvup"}) {
+        SCOPED_TRACE(table);
+        std::filesystem::remove_all(engine::FileUtils::getInstance()->getWritablePath());
+        engine::FileUtils::getInstance()->setWritablePath(m_root + "/data");
+        ASSERT_TRUE(CreateDB::fnc_dbverChk());
+        exec("UPDATE user SET soulA = 77");
+        const int pageSize = std::stoi(one("PRAGMA page_size"));
+        const int root = std::stoi(one(std::string("SELECT rootpage FROM sqlite_master WHERE name = '") + table + "'"));
+        std::string bytes = readFile(dbFile());
+        bytes.replace(static_cast<size_t>(root - 1) * pageSize, static_cast<size_t>(pageSize),
+                      std::string(static_cast<size_t>(pageSize), '\x5a'));
+        writeFile(dbFile(), bytes);
+        engine::LogCapture::clear();
+        EXPECT_TRUE(CreateDB::fnc_dbverChk());
+        EXPECT_TRUE(logged("GameDate.db: quick_check:"));
+        EXPECT_EQ(readFile(dbFile() + ".unreadable-1"), bytes);
+        EXPECT_EQ(one("SELECT count(*) FROM unit"), std::to_string(csvLines("unit.csv")));
+        EXPECT_EQ(one("SELECT soulA FROM user"), "0");
+        expectIntact();
+    }
+}
+
+// A save that lost its user row, or whose stage is no stage, is played again from the first
+// stage with a log line; the units, power-ups and achievements stay as they were.
+TEST_F(DbTest, DbImportUserRowRepaired) {
+    struct Case {
+        const char* id;
+        const char* damage;
+        const char* user;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"no_user_row", "DELETE FROM user", "1|1|0|0|0|0|0", "no user row"},
+        {"stage_past_the_last", "UPDATE user SET stage_id = 9999", "1|1|1234|5|0|0|42", "is no stage"},
+        {"stage_zero", "UPDATE user SET stage_id = 0", "1|1|1234|5|0|0|42", "is no stage"},
+        {"stage_null", "UPDATE user SET stage_id = NULL", "1|1|1234|5|0|0|42", "is no stage"},
+        {"fine", "", "1|2|1234|5|0|0|42", nullptr},
+    };
+    ASSERT_TRUE(CreateDB::fnc_dbverChk());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(CreateDB::fnc_dbReset());
+        play();
+        if (*c.damage) exec(c.damage);
+        const std::string units = one("SELECT group_concat(lv || ':' || lock_flg) FROM unit");
+        engine::LogCapture::clear();
+        EXPECT_TRUE(CreateDB::fnc_dbverChk());
+        EXPECT_EQ(one("SELECT * FROM user"), c.user);
+        EXPECT_EQ(one("SELECT count(*) FROM user"), "1");
+        EXPECT_EQ(one("SELECT group_concat(lv || ':' || lock_flg) FROM unit"), units);
+        EXPECT_EQ(one("SELECT lv FROM collection WHERE id = 1"), "3");
+        if (c.logLine) EXPECT_TRUE(logged(c.logLine));
+        else EXPECT_FALSE(logged("GameDate.db:"));
+        expectIntact();
+    }
+}
+
+// A file that cannot take a write (here a trigger stands for a read-only folder or a full disk)
+// is reported by the check, and left as it was.
+TEST_F(DbTest, DbImportUnwritableFileReported) {
+    ASSERT_TRUE(CreateDB::fnc_dbverChk());
+    exec("UPDATE user SET soulA = 77; CREATE TRIGGER ro BEFORE UPDATE ON user BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    engine::LogCapture::clear();
+    EXPECT_FALSE(CreateDB::fnc_dbverChk());
+    EXPECT_TRUE(logged("GameDate.db cannot be written now"));
+    EXPECT_FALSE(std::filesystem::exists(dbFile() + ".unreadable-1"));
+    exec("DROP TRIGGER ro");
+    EXPECT_TRUE(CreateDB::fnc_dbverChk());
+    EXPECT_EQ(one("SELECT soulA FROM user"), "77");
+}
+
 // A good game that another connection holds locked is left alone: never moved aside.
 TEST_F(DbTest, DbImportLockedFileIsLeftAlone) {
     ASSERT_TRUE(CreateDB::fnc_dbverChk());

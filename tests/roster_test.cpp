@@ -635,23 +635,24 @@ TEST_F(RosterTest, RosterForegroundRefreshesTheMoneyBar) {
 // --- a unit write that fails gives the payment back -----------------------------------------------
 
 TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
-    enum class Where { row, statusPage, bonusHp, bonusGold };
+    enum class Where { row, row10, statusPage, bonusHp, bonusGold };
     struct Row {
         const char* id;
         Where where;
         const char* line;
     };
     const Row table[] = {
-        {"row +1", Where::row, "level-up of unit 1 not written; %d gold returned"},
-        {"status Lv Up", Where::statusPage, "level-up of unit 1 not written; %d gold returned"},
-        {"bonus HP", Where::bonusHp, "bonus purchase of unit 1 not written; souls back to 7"},
-        {"bonus souls for gold", Where::bonusGold, "bonus purchase of unit 1 not written; souls back to 7"},
+        {"row +1", Where::row, "level-up of unit 1 not written; no gold taken"},
+        {"row +10", Where::row10, "level-up of unit 1 not written; no gold taken"},
+        {"status Lv Up", Where::statusPage, "level-up of unit 1 not written; no gold taken"},
+        {"bonus HP", Where::bonusHp, "bonus purchase of unit 1 not written; nothing paid"},
+        {"bonus souls for gold", Where::bonusGold, "bonus purchase of unit 1 not written; nothing paid"},
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.id);
         start(LanguageType::ENGLISH);
         exec("UPDATE unit SET lv = 20 WHERE id = 1");
-        if (r.where == Where::row) {
+        if (r.where == Where::row || r.where == Where::row10) {
             openUnitList();
         } else {
             openStatus();
@@ -666,6 +667,7 @@ TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
 
         switch (r.where) {
             case Where::row: d->tap(kRowAdd1); break;
+            case Where::row10: d->tap(kRowAdd10); break;
             case Where::statusPage: d->tap(kStatusLvUp); break;
             case Where::bonusHp: d->tap(Vec2(378, kBonusRowY[1])); break;
             case Where::bonusGold: d->tap(Vec2(378, kBonusRowY[4])); break;
@@ -673,14 +675,71 @@ TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
 
         const Effects played = effects();
         EXPECT_EQ(std::count(played.begin(), played.end(), kLvUp), 0);
-        std::string line = r.line;
-        if (const size_t at = line.find("%d"); at != std::string::npos) {
-            line.replace(at, 2, std::to_string(price(21, 21)));
-        }
-        EXPECT_TRUE(logged(line)) << line;
+        EXPECT_TRUE(logged(r.line)) << r.line;
         EXPECT_EQ(gold(), 5000);
         EXPECT_EQ(num("SELECT soulA FROM user"), 7);
         EXPECT_EQ(sql("SELECT lv || ',' || hp_soul FROM unit WHERE id = 1"), "20,0");
         expectIntact();
     }
+}
+
+// Level prices are 64-bit: a "+10" past 2^32 is charged in full or refused, never wrapped; a price
+// that is negative or above what the gold holds is refused.
+TEST_F(RosterTest, RosterPriceBeyond32Bits) {
+    struct Row {
+        const char* id;
+        const char* keikenti;  // per level of 21..30
+        const char* goldBefore;  // moneyA|moneyB|moneyC|moneyD
+        const char* label;  // the +10 price shown
+        const char* goldAfter;  // "" when refused
+    };
+    const Row table[] = {
+        {"short of a price past 2^32", "429496740", "1000|0|0|0", "4294967405G", ""},
+        {"a price past 2^32 paid in full", "429496740", "0|0|50|0", "4294967405G", "2595|503|7|0"},
+        {"negative price", "-1000", "1000|0|0|0", "-9995G", ""},
+        {"more than the gold can hold", "1000000000000000", "9999|9999|9999|9999", "10000000000000005G", ""},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(LanguageType::ENGLISH);
+        exec("UPDATE unit SET lv = 20, lv_max = 30 WHERE id = 1; UPDATE lvup SET keikenti = " + std::string(r.keikenti) +
+             " WHERE lv BETWEEN 21 AND 30");
+        std::string parts = r.goldBefore;
+        for (char& c : parts)
+            if (c == '|') c = ',';
+        exec("UPDATE user SET (moneyA, moneyB, moneyC, moneyD) = (" + parts + ")");
+        openUnitList();
+        EXPECT_EQ(labelText(row(0), 9), r.label);
+        effects();
+
+        d->tap(kRowAdd10);
+
+        const bool buys = *r.goldAfter != '\0';
+        EXPECT_EQ(sql("SELECT moneyA || '|' || moneyB || '|' || moneyC || '|' || moneyD FROM user"),
+                  buys ? r.goldAfter : r.goldBefore);
+        EXPECT_EQ(num("SELECT lv FROM unit WHERE id = 1"), buys ? 30 : 20);
+        EXPECT_EQ(effects(), buys ? Effects{kLvUp} : Effects{kCancel});
+        EXPECT_EQ(toasts(), buys ? std::vector<std::string>{} : std::vector<std::string>{"Gold is not enough"});
+        expectIntact();
+    }
+}
+
+// A status page whose unit is gone: a bonus row stores nothing and plays no success sound.
+TEST_F(RosterTest, RosterBonusForAMissingUnitStoresNothing) {
+    start(LanguageType::ENGLISH);
+    openStatus();
+    exec("UPDATE user SET soulA = 50");
+    d->tap(kStatusTensei);
+    ASSERT_NE(panel(), nullptr);
+    exec("UPDATE unit SET id = 99 WHERE id = 1");
+    effects();
+    for (int button = 0; button < 5; ++button) {
+        SCOPED_TRACE(button);
+        d->tap(Vec2(378, kBonusRowY[button]));
+        const Effects played = effects();
+        EXPECT_EQ(std::count(played.begin(), played.end(), kLvUp), 0);
+        EXPECT_EQ(num("SELECT soulA FROM user"), 50);
+        EXPECT_EQ(sql("SELECT lv || ',' || lv_max || ',' || hp_soul FROM unit WHERE id = 99"), "1,30,0");
+    }
+    expectIntact();
 }

@@ -542,3 +542,151 @@ TEST_F(ScreensTest, ScreensVideoFailedPlaybackResumesAndDropsTheOffer) {
     EXPECT_EQ(sql("SELECT soulA FROM user"), "3");
     EXPECT_EQ(d->prefGet("pref_prev_ad_douga_time"), 0);
 }
+
+// A save that cannot be read or written: the new title says so in its notice, in the device's
+// language, grants no bonus, and START and Extra stay on the title. Once the cause is gone the
+// next title plays as before.
+TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
+    struct Row {
+        const char* id;
+        LanguageType language;
+        const char* damage;  // SQL run before the new title; "" for the lock
+        const char* repair;
+        Lines notice;
+    };
+    const Lines english = {"The saved game cannot be read or written .", "Check the free space and the data folder,",
+                           "then start again .", ""};
+    const Row table[] = {
+        {"unwritable", LanguageType::ENGLISH,
+         "CREATE TRIGGER ro BEFORE UPDATE ON user BEGIN SELECT RAISE(ABORT, 'read-only'); END", "DROP TRIGGER ro",
+         english},
+        {"failed import", LanguageType::JAPANESE,
+         "UPDATE dbver SET dbver = 0; CREATE TRIGGER bad BEFORE INSERT ON unit BEGIN SELECT RAISE(ABORT, 'full'); END",
+         "DROP TRIGGER bad",
+         {"セーブデータを読み書きできません。", "空き容量と保存先を確かめて、", "アプリを起動し直してください。", ""}},
+        {"locked by another program", LanguageType::ENGLISH, "", "", english},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.id);
+        start(r.language);
+        d->tap(kDialogOk);
+        exec("UPDATE user SET soulA = 40, stage_id = 4");
+        sqlite3* holder = nullptr;
+        if (*r.damage) {
+            exec(r.damage);
+        } else {
+            ASSERT_EQ(sqlite3_open(dbFile().c_str(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        // A day later, so a bonus would be due.
+        d->clockAdvance(86400);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        ASSERT_EQ(screenName(), "TopScene");
+        std::vector<Lines> notices = dialogs(10);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], r.notice);
+        for (const Vec2& button : {kTitleStart, Vec2(350, 240)}) {
+            d->tap(kDialogOk);
+            d->tap(button);
+            d->frames(1);
+            EXPECT_EQ(d->stack(), std::vector<std::string>{"0 \"TopScene\""});
+            ASSERT_EQ(dialogs(10).size(), 1u);
+            EXPECT_EQ(dialogs(10)[0], r.notice);
+        }
+        if (holder != nullptr) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        } else {
+            exec(r.repair);
+        }
+        EXPECT_EQ(sql("SELECT soulA || '|' || stage_id FROM user"), "40|4");
+
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        notices = dialogs(10);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0][1], "") << "the bonus notice, with the bonus paid";
+        EXPECT_EQ(sql("SELECT soulA FROM user"), "43");
+        d->tap(kDialogOk);
+        d->tap(kTitleStart);
+        d->frames(1);
+        ASSERT_EQ(screenName(), "MainScene");
+        ASSERT_NE(battle(), nullptr);
+        EXPECT_EQ(battle()->getStageId(), 4);
+        expectIntact();
+    }
+}
+
+// A save without its user row, or on a stage that is no stage, starts again on the first stage;
+// the units stay as they were.
+TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
+    for (const char* damage : {"DELETE FROM user", "UPDATE user SET stage_id = 9999"}) {
+        SCOPED_TRACE(damage);
+        start(LanguageType::ENGLISH);
+        exec("UPDATE unit SET lv = 7 WHERE id = 1");
+        exec(damage);
+        LogCapture::clear();
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "GameDate.db: "));
+        d->tap(kDialogOk);
+        d->tap(kTitleStart);
+        d->frames(1);
+        ASSERT_EQ(screenName(), "MainScene");
+        ASSERT_NE(battle(), nullptr);
+        EXPECT_EQ(battle()->getStageId(), 1);
+        EXPECT_EQ(sql("SELECT count(*) || '|' || stage_id FROM user"), "1|1");
+        EXPECT_EQ(sql("SELECT lv FROM unit WHERE id = 1"), "7");
+        expectIntact();
+    }
+}
+
+// A restart whose writes fail part-way stores nothing: the souls, the stage and the power-ups
+// stay, no completion is shown and the battle goes on.
+TEST_F(ScreensTest, ScreensRestartNotStoredKeepsTheSouls) {
+    exec("UPDATE user SET stage_id = 5, soulA = 7; UPDATE temp_collection SET active_time = 9 WHERE id = 2;");
+    startMain();
+    GameLayer* old = battle();
+    ASSERT_NE(old, nullptr);
+    exec("CREATE TRIGGER fail BEFORE UPDATE ON temp_collection BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    d->tap(kMainRestart);
+    d->tap(kDialogYes);
+    exec("DROP TRIGGER fail");
+    EXPECT_EQ(sql("SELECT stage_id || '|' || soulA FROM user"), "5|7");
+    EXPECT_EQ(sql("SELECT active_time FROM temp_collection WHERE id = 2"), "9");
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(dialogs(10).empty());
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    d->wait(0.6);
+    EXPECT_EQ(battle(), old);
+    EXPECT_EQ(old->getStageId(), 5);
+    EXPECT_TRUE(old->isBattleRunning());
+    expectIntact();
+}
+
+// A bonus check with no user row to pay into announces no bonus and keeps the next bonus time,
+// so the bonus is paid once the row is back.
+TEST_F(ScreensTest, ScreensBonusWithoutAUserRowIsNotAnnounced) {
+    startMain();
+    const int64_t next = d->prefGet("pref_next_time");
+    exec("DELETE FROM user");
+    d->background();
+    d->clockAdvance(86400);
+    d->foreground();
+    const std::vector<Lines> notices = dialogs(100);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0][0], "");
+    EXPECT_EQ(notices[0][1], "");
+    EXPECT_EQ(d->prefGet("pref_next_time"), next);
+    EXPECT_EQ(sql("SELECT count(*) FROM user"), "0");
+    expectIntact();
+}

@@ -170,7 +170,7 @@ TEST_F(ShopTest, ShopRowsAndRepeatedPresses) {
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 
-TEST_F(ShopTest, ShopLevelNotStoredGivesSoulsBack) {
+TEST_F(ShopTest, ShopLevelNotStoredTakesNoSouls) {
     startMain(LanguageType::ENGLISH,
               "UPDATE user SET soulA = 10; CREATE TRIGGER jam BEFORE UPDATE ON collection BEGIN SELECT RAISE(ABORT, 'jam'); END");
     open(kBarCollection, "CollectionScene");
