@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 using namespace engine;
@@ -63,11 +62,19 @@ TEST(BalanceTest, BalanceMeteorTapsPassTheIdleWall) {
     EXPECT_GT(sim.stage(), 5) << "after " << sim.playTime() << " s of tapping";
 }
 
-// Level-ups bought with the gold of the kills pass stage 10 well within an hour of play.
-TEST(BalanceTest, BalanceLevelUpsPassStageTenWithinAnHour) {
-    BalanceSim sim(strategyNamed('c'));
-    sim.play(3600, 10);
-    EXPECT_GT(sim.stage(), 10) << sim.partySummary();
-    EXPECT_LT(sim.playTime(), 3600);
-    std::printf("stage 11 after %.0f s of play\n", sim.playTime());
+// Level-ups bought with the gold of the kills pass stage 10 well within an hour of play, and
+// souls spent on the meteor (its damage ignores defence) get there sooner still.
+TEST(BalanceTest, BalanceLevelUpsPassStageTenWithinAnHourPowerUpsSooner) {
+    double levelsOnly = 0;
+    {
+        BalanceSim sim(strategyNamed('c'));
+        sim.play(3600, 10);
+        ASSERT_GT(sim.stage(), 10) << sim.partySummary();
+        levelsOnly = sim.playTime();
+    }
+    BalanceSim sim(strategyNamed('d'));
+    sim.play(levelsOnly, 10);
+    EXPECT_GT(sim.stage(), 10) << "power-ups did not pass stage 10 in the " << levelsOnly
+                               << " s that the level-ups alone took";
+    EXPECT_LT(sim.playTime(), levelsOnly);
 }

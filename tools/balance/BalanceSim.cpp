@@ -20,6 +20,7 @@
 #include "UtilClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -33,13 +34,17 @@ constexpr double kFrame = 1.0 / 55;
 constexpr int kUnits = 31;
 // Taps land on the battle field, clear of every button.
 const Vec2 kFieldPoint(240, 640);
-// Tags of the main screen's power-up bar, the title's start button and the
+// Tags of the main screen's power-up bar and its ATK button, the title's start button and the
 // bonus panel's rows.
 constexpr int kTagPowerUpBar = 21;
+constexpr int kTagPowerUpAtk = 4;
 constexpr int kTagTitleStart = 3;
 constexpr int kTagBonusCap = 17;
 constexpr int kTagBonusAtk = 19;
-constexpr int kTagPowerUpAtk = 4;  // the power-up bar's ATK button
+constexpr int kTagBonusSoul = 21;
+constexpr int64_t kSoulsPrice = 1000;  // the gold of one press of the souls row
+constexpr int kFocus = 5;              // how many of the strongest units the level-ups go to
+constexpr size_t kKeep = 3;            // the strongest units, which never give up levels for souls
 constexpr int kAtkKind = 2;
 constexpr int kMeteorKind = 5;
 
@@ -81,22 +86,48 @@ struct Unit {
     int id, lv, cap, atk, lvpt, unlock, atkSoul;
 };
 
-// The unlocked, deployed units.
+// The unit as stored; atk is its effective attack without the achievements, which every unit
+// shares.
+Unit unitOf(const unit_row& u) {
+    const int cap = toInt(u[7]), atkSoul = toInt(u[20]);
+    const int common = 3 * (cap / 10 - 1 + toInt(u[19]) + atkSoul + toInt(u[21]));
+    return {toInt(u[0]), toInt(u[6]), cap, toInt(u[10]) + 10 * atkSoul + common, toInt(u[17]), toInt(u[22]), atkSoul};
+}
+
+Unit unitNamed(int id) {
+    unit_row u;
+    SelectDB::fnc_unit001(u, id);
+    return unitOf(u);
+}
+
+void strongestFirst(std::vector<Unit>& units) {
+    std::stable_sort(units.begin(), units.end(), [](const Unit& x, const Unit& y) { return x.atk > y.atk; });
+}
+
+// The unlocked, deployed units, the strongest attackers first (the ones that still hurt the
+// monsters of a late stage).
 std::vector<Unit> party() {
     std::vector<Unit> out;
     for (int id = 1; id <= kUnits; ++id) {
         unit_row u;
         SelectDB::fnc_unit001(u, id);
-        if (toInt(u[13]) != 0 || toInt(u[15]) != 1) continue;
-        out.push_back({id, toInt(u[6]), toInt(u[7]), toInt(u[10]), toInt(u[17]), toInt(u[22]), toInt(u[20])});
+        if (toInt(u[13]) == 0 && toInt(u[15]) == 1) out.push_back(unitOf(u));
     }
+    strongestFirst(out);
     return out;
 }
 
-int nextLevelPrice(const Unit& u) {
+std::vector<Unit> strongest(size_t count) {
+    std::vector<Unit> units = party();
+    if (units.size() > count) units.resize(count);
+    return units;
+}
+
+// The gold price of levels from..to of the unit, as the level-up purchase reckons it.
+int64_t levelsPrice(const Unit& u, int from, int to) {
     lvup_sum_row sum;
-    SelectDB::fnc_lvup001(sum, u.lv + 1, u.lv + 1, u.lvpt, u.unlock);
-    return toInt(sum[3]);
+    SelectDB::fnc_lvup001(sum, from, to, u.lvpt, u.unlock);
+    return std::strtoll(sum[3].c_str(), nullptr, 10);
 }
 
 int powerUpLevel(int kind) {
@@ -158,20 +189,18 @@ int64_t BalanceSim::goldEarned() const { return currentGold() + m_goldSpent; }
 int64_t BalanceSim::soulsEarned() const { return currentSouls() + m_soulsSpent; }
 
 std::string BalanceSim::partySummary() const {
-    std::vector<Unit> units = party();
-    int lv = 0, cap = 0;
-    for (const Unit& u : units) {
-        lv = std::max(lv, u.lv);
-        cap = std::max(cap, u.cap);
-    }
-    return std::to_string(units.size()) + " units, top Lv " + std::to_string(lv) + "/" + std::to_string(cap);
+    const std::vector<Unit> units = party();
+    if (units.empty()) return "no unit";
+    const Unit& top = units.front();
+    return std::to_string(units.size()) + " units, strongest Lv " + std::to_string(top.lv) + "/" +
+           std::to_string(top.cap) + " ATK " + std::to_string(top.atk);
 }
 
 void BalanceSim::play(double seconds, int untilStage) {
-    const long frames = static_cast<long>(seconds / kFrame);
-    const long tapEvery = static_cast<long>(2.0 / kFrame);
-    const long secondEvery = static_cast<long>(1.0 / kFrame);
-    long lastCheck = 0, lastShop = 0;
+    const long frames = std::lround(seconds / kFrame);
+    const long tapEvery = std::lround(2.0 / kFrame);
+    const long secondEvery = std::lround(1.0 / kFrame);
+    long lastCheck = 0;
     for (long f = 0; f < frames;) {
         // A tap is two frames (press, release); the rest of the 2 s is plain frames.
         const long step = m_strategy.taps && f % tapEvery == 0 ? 2 : 1;
@@ -193,8 +222,9 @@ void BalanceSim::play(double seconds, int untilStage) {
         if (untilStage > 0 && now > untilStage) return;
         if (m_strategy.taps) closeNotices();
         if (m_strategy.powerUps) boostIfStuck();
-        if (m_strategy.levels && f - lastShop >= 60 * secondEvery) {
-            lastShop = f;
+        // Once a minute of play, counted across calls, so short calls shop as often as long ones.
+        if (m_strategy.levels && m_playTime >= m_nextShop) {
+            m_nextShop = m_playTime + 60;
             shop();
         }
     }
@@ -220,48 +250,58 @@ void BalanceSim::shop() {
     auto* main = dynamic_cast<MainScene*>(screenLayer());
     if (!main) return;
     main->fnc_SaveGame();
-    if (m_strategy.reincarnate) {
-        buyLevels();
-        reincarnate();
-    }
-    if (m_strategy.powerUps) {
-        buyPowerUps();
-        buyBonusRows();
-    }
+    // Reincarnation and the bonus rows come before the levels: they need the gold that buys the
+    // ten lost levels back at once, which the level-ups would spend elsewhere. Souls are bought
+    // with what the level-ups leave.
+    if (m_strategy.reincarnate) reincarnate();
+    if (m_strategy.powerUps) buyBonusRows();
     buyLevels();
+    if (m_strategy.powerUps) {
+        buySouls();
+        buyPowerUps();
+    }
     if (Node* here = screenLayer()) ScreenSwitch(here, ScreenTarget::MainScene, false);
     m_driver->frames(1);
     closeNotices();
 }
 
-// Cheapest next level first, until the gold is short or every unit is at its cap.
+// Greedy for damage: the cheapest next level among the five strongest attackers that are below
+// their cap (levels of weaker units add nothing once the monsters' defence passes their attack),
+// until the gold is short or every unit is at its cap.
 void BalanceSim::buyLevels() {
     const int64_t before = currentGold();
     std::vector<Unit> units = party();
     for (;;) {
-        Unit* best = nullptr;
-        int bestPrice = 0;
-        for (Unit& u : units) {
+        const Unit* best = nullptr;
+        int64_t bestPrice = 0;
+        int candidates = 0;
+        for (const Unit& u : units) {
             if (u.lv >= u.cap) continue;
-            const int price = nextLevelPrice(u);
+            const int64_t price = levelsPrice(u, u.lv + 1, u.lv + 1);
             if (!best || price < bestPrice) best = &u, bestPrice = price;
+            if (++candidates == kFocus) break;
         }
         if (!best || bestPrice > currentGold()) break;
         if (StatusLayer::fnc_buyLevels(best->id, 1, [](const std::string&) {}) != LvUpResult::bought) break;
-        ++best->lv;
+        // Only the bought unit changed; it may have passed another in attack.
+        Unit& bought = units[static_cast<size_t>(best - units.data())];
+        bought = unitNamed(bought.id);
+        strongestFirst(units);
     }
     m_goldSpent += before - currentGold();
 }
 
 // Souls go to the meteor's level first, then to the ATK power-up's level (the shop's own rows).
 void BalanceSim::buyPowerUps() {
-    const int souls = currentSouls();
-    int kind = powerUpLevel(kMeteorKind) < 10 ? kMeteorKind : powerUpLevel(kAtkKind) < 10 ? kAtkKind : 0;
-    if (kind == 0 || souls < (powerUpLevel(kind) + 1) * 3) return;
+    auto next = [] {
+        return powerUpLevel(kMeteorKind) < 10 ? kMeteorKind : powerUpLevel(kAtkKind) < 10 ? kAtkKind : 0;
+    };
+    int kind = next();
+    if (kind == 0 || currentSouls() < (powerUpLevel(kind) + 1) * 3) return;
     if (!ScreenSwitch(screenLayer(), ScreenTarget::CollectionScene, false)) return;
     m_driver->frames(1);
     for (;;) {
-        kind = powerUpLevel(kMeteorKind) < 10 ? kMeteorKind : powerUpLevel(kAtkKind) < 10 ? kAtkKind : 0;
+        kind = next();
         if (kind == 0 || currentSouls() < (powerUpLevel(kind) + 1) * 3) break;
         const int before = currentSouls();
         std::vector<CollectionCellLayer*> rows = findAll<CollectionCellLayer>();
@@ -272,43 +312,69 @@ void BalanceSim::buyPowerUps() {
     }
 }
 
-// Opens the bonus panel of `unitId` on its status screen and presses one row.
-void BalanceSim::pressBonusRow(int unitId, int tag) {
+// Opens the bonus panel of `unitId` on its status screen and presses one row. False when the
+// press bought nothing.
+bool BalanceSim::pressBonusRow(int unitId, int tag) {
     UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
     Director::getInstance()->replaceScene(StatusScene::createScene());
     m_driver->frames(1);
     auto* status = dynamic_cast<StatusScene*>(screenLayer());
-    if (!status) return;
+    if (!status) return false;
     status->fnc_setbonus();
     m_driver->frames(1);
     std::vector<BonusLayer*> panels = findAll<BonusLayer>();
-    if (panels.empty()) return;
-    const int before = currentSouls();
+    if (panels.empty()) return false;
+    unit_row before, after;
+    SelectDB::fnc_unit001(before, unitId);
+    const int64_t gold = currentGold();
+    const int souls = currentSouls();
     panels.front()->fnc_PushBtn(nullptr, tag);
-    m_soulsSpent += std::max(0, before - currentSouls());
+    m_goldSpent += std::max<int64_t>(0, gold - currentGold());
+    m_soulsSpent += std::max(0, souls - currentSouls());
+    SelectDB::fnc_unit001(after, unitId);
+    return after[6] != before[6];
 }
 
-// The ATK bonus row, once the shop's ATK power-up is at its top level, for every unit whose
-// level allows it while the souls are there.
+// A row that costs a strong unit ten levels is pressed only when the gold in hand buys them
+// back at once, and then it does.
+bool BalanceSim::pressAndBuyBack(int unitId, int tag) {
+    const Unit u = unitNamed(unitId);
+    if (u.lv < 11 || currentGold() < levelsPrice(u, u.lv - 9, u.lv)) return false;
+    if (!pressBonusRow(unitId, tag)) return false;
+    const int64_t gold = currentGold();
+    StatusLayer::fnc_buyLevels(unitId, 10, [](const std::string&) {});
+    m_goldSpent += gold - currentGold();
+    return true;
+}
+
+// The ATK bonus row of the three strongest attackers, once the meteor is at its top level (the
+// souls do more there before).
 void BalanceSim::buyBonusRows() {
-    if (powerUpLevel(kAtkKind) < 10) return;
-    for (const Unit& u : party()) {
-        if (u.lv >= 10 * (u.atkSoul + 1) && currentSouls() >= u.atkSoul + 1) pressBonusRow(u.id, kTagBonusAtk);
+    if (powerUpLevel(kMeteorKind) < 10) return;
+    for (const Unit& u : strongest(kKeep)) {
+        if (u.lv >= 10 * (u.atkSoul + 1) && currentSouls() >= u.atkSoul + 1) pressAndBuyBack(u.id, kTagBonusAtk);
     }
 }
 
-// Reincarnation pays for a unit at its cap that is among the three strongest attackers (the
-// ones that still hurt the monsters) when the gold in hand buys back the ten levels it costs.
+// The gold the level-ups leave becomes souls while the shop still has levels to sell for them,
+// 1000 at a time, on the highest unit outside the three strongest (its lost levels hurt nothing
+// and come back cheaply).
+void BalanceSim::buySouls() {
+    if (powerUpLevel(kMeteorKind) >= 10 && powerUpLevel(kAtkKind) >= 10) return;
+    while (currentGold() >= kSoulsPrice && currentSouls() < 9999) {
+        const std::vector<Unit> units = party();
+        const Unit* donor = nullptr;
+        for (size_t i = kKeep; i < units.size(); ++i)
+            if (units[i].lv >= 10 && (!donor || units[i].lv > donor->lv)) donor = &units[i];
+        if (!donor || !pressBonusRow(donor->id, kTagBonusSoul)) return;
+    }
+}
+
+// Reincarnation pays for one of the three strongest attackers once it is at its cap (the gold
+// would otherwise go to weaker units) and the souls and the ten levels to buy back are there.
 void BalanceSim::reincarnate() {
-    std::vector<Unit> units = party();
-    std::sort(units.begin(), units.end(), [](const Unit& x, const Unit& y) { return x.atk > y.atk; });
-    if (units.size() > 3) units.resize(3);
-    for (const Unit& u : units) {
-        if (u.lv < u.cap || currentSouls() < u.cap / 10) continue;
-        lvup_sum_row back;
-        SelectDB::fnc_lvup001(back, u.lv - 9, u.lv, u.lvpt, u.unlock);
-        if (currentGold() < toInt(back[3])) continue;
-        pressBonusRow(u.id, kTagBonusCap);
+    for (const Unit& u : strongest(kKeep)) {
+        if (u.lv >= u.cap && currentSouls() >= u.cap / 10) pressAndBuyBack(u.id, kTagBonusCap);
     }
 }
 

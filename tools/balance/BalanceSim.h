@@ -41,7 +41,8 @@ public:
     double playTime() const { return m_playTime; }
     int64_t goldEarned() const;
     int64_t soulsEarned() const;
-    // Level, attack and cap of the strongest deployed unit, for reports.
+    // The number of deployed units and the level, cap and attack (without achievements) of the
+    // strongest, for reports.
     std::string partySummary() const;
 
 private:
@@ -49,8 +50,10 @@ private:
     void buyLevels();
     void buyPowerUps();
     void buyBonusRows();
+    void buySouls();
     void reincarnate();
-    void pressBonusRow(int unitId, int tag);
+    bool pressBonusRow(int unitId, int tag);
+    bool pressAndBuyBack(int unitId, int tag);
     void closeNotices();
     void boostIfStuck();
 
@@ -59,6 +62,7 @@ private:
     double m_clock = 0;
     double m_playTime = 0;
     double m_stageSince = 0;
+    double m_nextShop = 0;
     int m_lastStage = 1;
     int64_t m_goldSpent = 0;
     int64_t m_soulsSpent = 0;

@@ -34,7 +34,7 @@ std::string duration(double seconds) {
 int main(int argc, char** argv) {
     const int days = argc > 1 ? std::atoi(argv[1]) : 14;
     const int targets[] = {5, 10, 20, 30, 40};
-    std::printf("| strategy | stage 5 | stage 10 | stage 20 | stage 30 | stage 40 | after %d days |\n", days);
+    std::printf("| strategy | stage 5 | stage 10 | stage 20 | stage 30 | stage 40 | at the end (stage 40 or day %d) |\n", days);
     std::printf("|---|---|---|---|---|---|---|\n");
     const std::string letters = argc > 2 ? argv[2] : "abcde";
     const std::string assetDir = argc > 3 ? argv[3] : "";
@@ -50,11 +50,13 @@ int main(int argc, char** argv) {
             }
         };
         for (int session = 1; sim.clock() < days * 86400.0 && next < 5; ++session) {
-            // In steps of a minute, so a stage is timed to the minute.
-            for (double t = 0; t < kSession && next < 5; t += 60) {
-                sim.play(60, targets[next] - 1);
+            // Each target stops the play at once, so it is timed to the second.
+            const double end = sim.playTime() + kSession;
+            while (sim.playTime() < end - 1 && next < 5) {
+                sim.play(end - sim.playTime(), targets[next] - 1);
                 note();
             }
+            if (next == 5) break;
             sim.away(session % kSessionsPerNight == 0 ? kNight : kShortAway);
             note();
         }
