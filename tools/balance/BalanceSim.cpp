@@ -89,9 +89,9 @@ struct Unit {
 // The unit as stored; atk is its effective attack without the achievements, which every unit
 // shares.
 Unit unitOf(const unit_row& u) {
-    const int cap = toInt(u[7]), atkSoul = toInt(u[20]);
-    const int common = 3 * (cap / 10 - 1 + toInt(u[19]) + atkSoul + toInt(u[21]));
-    return {toInt(u[0]), toInt(u[6]), cap, toInt(u[10]) + 10 * atkSoul + common, toInt(u[17]), toInt(u[22]), atkSoul};
+    const achivment_bonus_row none = {"0", "0", "0"};
+    const int atk = UtilClass::unit_effective_stats(u, none, toInt).atk;
+    return {toInt(u[0]), toInt(u[6]), toInt(u[7]), atk, toInt(u[17]), toInt(u[22]), toInt(u[20])};
 }
 
 Unit unitNamed(int id) {
@@ -130,14 +130,7 @@ int64_t levelsPrice(const Unit& u, int from, int to) {
     return std::strtoll(sum[3].c_str(), nullptr, 10);
 }
 
-int powerUpLevel(int kind) {
-    collection_row c;
-    SelectDB::fnc_collection001(c, kind);
-    return toInt(c[1]);
-}
-
-}  // namespace
-
+// The player's gold and souls as the user row holds them.
 int64_t currentGold() {
     user_row u;
     SelectDB::fnc_user002(u);
@@ -150,9 +143,16 @@ int currentSouls() {
     return toInt(u[5]);
 }
 
+int powerUpLevel(int kind) {
+    collection_row c;
+    SelectDB::fnc_collection001(c, kind);
+    return toInt(c[1]);
+}
+
+}  // namespace
+
 Strategy strategyNamed(char letter) {
     Strategy s;
-    s.name = std::string(1, letter);
     s.taps = letter >= 'b';
     s.levels = letter >= 'c';
     s.powerUps = letter >= 'd';

@@ -10,10 +10,10 @@
 
 // What a strategy does; each one adds a system to the one before.
 struct Strategy {
-    std::string name;
     bool taps = false;        // a meteor tap every 2 s of play
-    bool levels = false;      // greedy level-ups of the deployed units with the gold in hand
-    bool powerUps = false;    // power-up shop levels, the timed ATK boost, bonus-panel stat rows
+    bool levels = false;      // greedy level-ups of the strongest units with the gold in hand
+    bool powerUps = false;    // power-up shop levels, the timed ATK boost, bonus-panel ATK and
+                              // souls rows
     bool reincarnate = false; // the level-cap raise of a unit at its cap, when its souls are there
 };
 
@@ -67,7 +67,3 @@ private:
     int64_t m_goldSpent = 0;
     int64_t m_soulsSpent = 0;
 };
-
-// The player's gold and souls as the user row holds them.
-int64_t currentGold();
-int currentSouls();
