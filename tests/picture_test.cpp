@@ -79,7 +79,7 @@ const Vec2 kTitleStart(250, 360);
 
 struct PictureScreens : testing::Test {
     void TearDown() override { d.reset(); }
-    const Renderer& frame() const { return Director::getInstance()->getOpenGLView()->getRenderer(); }
+    const Renderer& frame() const { return Director::getInstance()->drawFrame(); }
     std::unique_ptr<Driver> d;
 };
 

@@ -47,6 +47,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
                                 SDL_WINDOW_RESIZABLE);
     // The frame is drawn in memory already; the software renderer copies it into the window
     // (shared memory under X), cheaper than a GL upload and far cheaper under a software GL.
+    // Without the hint SDL puts that window surface on a GL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE);
     if (!h.window || !h.renderer) {
         error = SDL_GetError();
