@@ -1,5 +1,6 @@
 // The progression curve of the shipped master data, played by the balance simulator on the real
-// game: an idle party stalls early, the meteor and the level-ups each open the road further.
+// game: an idle party stalls early; the meteor, the level-ups and the power-ups each open the
+// road further.
 #include "BalanceSim.h"
 
 #include "Director.h"

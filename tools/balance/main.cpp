@@ -34,7 +34,8 @@ std::string duration(double seconds) {
 int main(int argc, char** argv) {
     const int days = argc > 1 ? std::atoi(argv[1]) : 14;
     const int targets[] = {5, 10, 20, 30, 40};
-    std::printf("| strategy | stage 5 | stage 10 | stage 20 | stage 30 | stage 40 | at the end (stage 40 or day %d) |\n", days);
+    std::printf("| strategy | stage 5 | stage 10 | stage 20 | stage 30 | stage 40 | at the end (stage 40 or day %d) |\n",
+                days);
     std::printf("|---|---|---|---|---|---|---|\n");
     const std::string letters = argc > 2 ? argv[2] : "abcde";
     const std::string assetDir = argc > 3 ? argv[3] : "";
