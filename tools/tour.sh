@@ -66,8 +66,12 @@ shot settings
 tap 410 620
 frames 5
 EOF
-  # The meteor, at every tap, clears the first stage; the clear's notice holds the battle.
-  for _ in 1 2 3 4 5 6 7 8 9 10; do printf 'tap 240 600\nwait 1\n'; done
+  # The meteor, at every tap, clears stages until a clear's notice holds the battle; two such
+  # runs earn the gold for the roster's purchases below.
+  meteor() { for _ in $(seq 14); do printf 'tap 240 600\nwait 1\n'; done; }
+  meteor
+  printf 'native\ntap 235 455\n'
+  meteor
   cat <<'EOF'
 native
 shot stage-clear
@@ -108,7 +112,10 @@ tap 146 130
 wait 1
 swipe 60 250 60 600 0.5
 wait 1
-shot unit-list-locked
+shot unit-list-scrolled
+tap 345 250
+wait 1
+shot unit-list-page-2
 tap 52 130
 wait 1
 shot main-power-up
