@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,9 @@ bool CreateDB::fnc_dbverChk() {
             return false;
         }
         if (state == FileState::NotGameDatabase && !keepAside(path)) return false;
+    } else if (std::error_code ec; std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+        // A folder or a dangling link where the save belongs: no database can be made there.
+        if (!keepAside(path)) return false;
     }
     if (!files->isFileExist(path) && !fnc_dbCreate()) return false;
 

@@ -2,15 +2,30 @@
 // set, replaced atomically, so a killed process keeps what was set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <sys/types.h>
 
 namespace engine {
 
 class UserDefault {
 public:
+    // Every file operation of the store's writes and set-asides, with the system calls' meaning
+    // (-1 and errno on failure). Tests put their own in place to kill, cut power or fail a disk.
+    struct FileOps {
+        int (*open)(const char* path, int flags, mode_t mode);
+        ssize_t (*write)(int fd, const void* data, size_t size);
+        int (*fsync)(int fd);
+        int (*close)(int fd);
+        int (*rename)(const char* from, const char* to);
+        int (*unlink)(const char* path);
+    };
+
     static UserDefault* getInstance();
+    // Null puts the system's operations back.
+    void setFileOps(const FileOps* ops);
     // A key never set reads `defaultValue`.
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0);
     // Kept in memory and written through at once (write a temporary file, then rename it over
@@ -27,9 +42,11 @@ public:
     const std::string& getSetAsidePath() const { return m_setAside; }
 
 private:
+    UserDefault();
     bool load();
     bool save() const;
     void setAside();
+    const FileOps* m_ops;
     std::string m_path;
     std::string m_setAside;
     std::map<std::string, int32_t> m_values;
