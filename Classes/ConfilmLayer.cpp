@@ -173,10 +173,7 @@ void ConfilmLayer::onNativeAdReceiveCompleted(ImobileNativeAds* ads) {
     adPanel.fill(ads, visibleSize, visibleSize.height - 530);
 }
 
-void ConfilmLayer::fnc_remove_nativeAd() {
-    // Only a Japanese device ever holds a view id.
-    if (NativeAdViewId != 0) ImobileModule::removeNativeAdCallback(NativeAdViewId);
-}
+void ConfilmLayer::fnc_remove_nativeAd() { NativeAdPanel::unregister(NativeAdViewId); }
 
 void ConfilmLayer::fnc_PushBtn(Ref*, int tag) {
     user_row user;

@@ -577,6 +577,7 @@ void ExtraGameScene::fnc_ad_douga_saisei() {
 
 void ExtraGameScene::startPlaying(const char* appID, const char* adnetworkKey) {
     log("startPlaying %s %s", appID, adnetworkKey);
+    videoPlaying = true;
     Director::getInstance()->pause();
     Director::getInstance()->stopAnimation();
 }
@@ -590,6 +591,15 @@ void ExtraGameScene::finishedPlaying(const char* appID) {
 
 void ExtraGameScene::failedPlaying(const char* appID) {
     log("failedPlaying %s", appID);
+    endVideoWithoutReward();
+}
+
+void ExtraGameScene::fnc_endUnreportedVideo() {
+    if (videoPlaying) endVideoWithoutReward();
+}
+
+void ExtraGameScene::endVideoWithoutReward() {
+    videoPlaying = false;
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
     removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
@@ -602,6 +612,7 @@ void ExtraGameScene::adClose(const char* appID) {
 }
 
 void ExtraGameScene::fnc_ad_douga_finish() {
+    videoPlaying = false;
     startBattleMusic();
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
@@ -614,9 +625,7 @@ void ExtraGameScene::fnc_ad_douga_finish() {
 
 // --- native ad ------------------------------------------------------------------------------
 
-void ExtraGameScene::fnc_remove_nativeAd() {
-    if (UtilClass::isJapaneseDevice()) ImobileModule::removeNativeAdCallback(getNativeAdViewId());
-}
+void ExtraGameScene::fnc_remove_nativeAd() { NativeAdPanel::unregister(getNativeAdViewId()); }
 
 void ExtraGameScene::fnc_nativeAd() {
     if (!UtilClass::isJapaneseDevice()) return;

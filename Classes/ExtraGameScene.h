@@ -80,6 +80,10 @@ public:
     void finishedPlaying(const char* appID) override;
     void failedPlaying(const char* appID) override;
     void adClose(const char* appID) override;
+    // The app is back over a video that paused the battle and never reported its end: it ends as
+    // a failed one does (director running, music, offer removed), with nothing paid. Nothing
+    // when no video is playing.
+    void fnc_endUnreportedVideo();
 
     // --- the native ad of the result -------------------------------------------------------
     virtual int getNativeAdViewId() const { return NativeAdViewId; }
@@ -150,6 +154,7 @@ protected:
 private:
     void fnc_SetHpBar();
     void startBattleMusic();
+    void endVideoWithoutReward();
 
     int NativeAdViewId = 0;
     NativeAdPanel adPanel;  // Title, Sponsored, ImageSprite, ClickMask and the held Ads
@@ -163,6 +168,7 @@ private:
     bool running = false;
     bool stopped = false;
     float countdown = 1.2f;
+    bool videoPlaying = false;  // from startPlaying until the video's end, reported or not
     int destroying = 0;
     int damageDealt = 0;
     int damageTaken = 0;

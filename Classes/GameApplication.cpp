@@ -56,6 +56,17 @@ void storeLeaveTime() { UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_str
 
 MainScene* mainScreen() { return dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
 
+ExtraGameScene* extraScreen() {
+    return dynamic_cast<ExtraGameScene*>(UtilClass::CurrentScreenLayer("ExtraGameScene"));
+}
+
+// The screen showing runs again: the main screen's battle, or the extra battle frozen by a video
+// that covered it and never reported its end (the video is gone once the app is back).
+void resumeScreen() {
+    if (MainScene* main = mainScreen()) main->fnc_setGame();
+    if (ExtraGameScene* extra = extraScreen()) extra->fnc_endUnreportedVideo();
+}
+
 // Child 1 of the running scene, whatever its name; null when none shows (also in a transition).
 Node* anyScreenLayer() {
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -72,7 +83,7 @@ bool finishVideoReward(int flag) {
         return true;
     }
     if (flag == static_cast<int>(VideoRewardFlag::extra)) {
-        auto* screen = dynamic_cast<ExtraGameScene*>(UtilClass::CurrentScreenLayer("ExtraGameScene"));
+        ExtraGameScene* screen = extraScreen();
         if (!screen) return false;
         screen->fnc_ad_douga_finish();
         return true;
@@ -117,8 +128,8 @@ void GameApplication::applicationWillEnterForeground() {
 
     if (readPref("pref_shokai_kidou") == 0) {
         UtilClass::fnc_set_pref(0, "pref_shokai_kidou", "1");
-        // The first return skips everything else, but a main screen's battle must not stay frozen.
-        if (MainScene* screen = mainScreen()) screen->fnc_setGame();
+        // The first return skips everything else, but the screen showing must not stay frozen.
+        resumeScreen();
         return;
     }
 
@@ -132,7 +143,7 @@ void GameApplication::applicationWillEnterForeground() {
 
     Node* screen = anyScreenLayer();
     const std::string name = screen ? screen->getName() : std::string();
-    if (MainScene* main = mainScreen()) main->fnc_setGame();
+    resumeScreen();
 
     int ranking = readPref("pref_show_ranking");
     log("pref_show_ranking:%d", ranking);
@@ -142,14 +153,14 @@ void GameApplication::applicationWillEnterForeground() {
         return;
     }
 
-    // In a transition no screen can take the notice or a refresh; the leave time is still stored.
-    if (screen) {
-        UtilClass::fnc_timechk();
-        for (const MoneyRefresh& row : kMoneyRefreshes) {
-            if (name != row.screenName) continue;
-            if (Layer* layer = UtilClass::CurrentScreenLayer(name)) row.refresh(layer);
-            break;
-        }
+    // In a transition no screen can take the notice or a refresh. The leave time stays as it was,
+    // so the next check still pays the minutes away.
+    if (!screen) return;
+    UtilClass::fnc_timechk();
+    for (const MoneyRefresh& row : kMoneyRefreshes) {
+        if (name != row.screenName) continue;
+        if (Layer* layer = UtilClass::CurrentScreenLayer(name)) row.refresh(layer);
+        break;
     }
     storeLeaveTime();
 }

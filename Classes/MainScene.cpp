@@ -377,7 +377,8 @@ void MainScene::fnc_SetKeikoku(const std::string& message) {
 
 void MainScene::prepareSuccess(const char* appID) {
     log("prepareSuccess %s", appID);
-    const int64_t minutes = (Clock::now() - prefInt("pref_prev_ad_douga_time")) / 60;
+    const int64_t lastReward = std::strtoll(UtilClass::fnc_get_pref(0, "pref_prev_ad_douga_time").c_str(), nullptr, 10);
+    const int64_t minutes = (Clock::now() - lastReward) / 60;
     // One offer at most: a second would stay after the first is used, past the hour's limit.
     if (minutes <= 59 || getChildByTag(kTagOfferMenu) != nullptr) return;
     MenuItemImage* offer = MenuItemImage::create("res/Util/icon_pr_off.png", "res/Util/icon_pr_on.png",

@@ -13,6 +13,11 @@ using namespace engine;
 
 NativeAdPanel::~NativeAdPanel() { setAds(nullptr); }
 
+void NativeAdPanel::unregister(int viewId) {
+    // Only a request hands out a view id, and its ids start at 1.
+    if (viewId != 0) ImobileModule::removeNativeAdCallback(viewId);
+}
+
 void NativeAdPanel::build(Node* host, const Size& visible, int labelZ, int imageZ) {
     const float w = visible.width;
     const float h = visible.height;

@@ -34,6 +34,10 @@ public:
         return ImobileModule::getNativeAdData(AppSettings::kImobileNativeSpotId, host, callback, params);
     }
 
+    // Drops the callback of the request with this view id, so no late answer reaches its host.
+    // 0 (no request made: the device is not Japanese, or the host never asked) does nothing.
+    static void unregister(int viewId);
+
     // Adds the empty panel to `host`, laid out in `visible`: the title and sponsor labels at z
     // `labelZ`, the image at `imageZ`, the click menu at 0.
     void build(engine::Node* host, const engine::Size& visible, int labelZ, int imageZ);

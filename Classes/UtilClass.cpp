@@ -36,16 +36,33 @@ namespace {
 // Parses decimal text the way the game always has: leading number, 0 when there is none.
 int64_t toInt(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
+// Epoch seconds outgrow 32 bits in 2038: these keys are read and stored at 64 bits, every other
+// key at 32. A time stored before keeps its value, the text of a 32-bit one being the same.
+bool isTimeKey(const std::string& key) {
+    return key == "pref_prev_time" || key == "pref_next_time" || key == "pref_prev_ad_douga_time";
+}
+
 }  // namespace
 
 std::string UtilClass::fnc_get_pref(int mode, const std::string& key) {
     if (mode != 0) return "";
-    return std::to_string(UserDefault::getInstance()->getIntegerForKey(key, 0));
+    UserDefault* prefs = UserDefault::getInstance();
+    if (isTimeKey(key)) return std::to_string(prefs->getInteger64ForKey(key, 0));
+    return std::to_string(prefs->getIntegerForKey(key, 0));
 }
 
 void UtilClass::fnc_set_pref(int mode, const std::string& key, const std::string& value) {
     if (mode != 0) return;
-    UserDefault::getInstance()->setIntegerForKey(key, static_cast<int32_t>(std::atoi(value.c_str())));
+    const int64_t number = toInt(value);
+    UserDefault* prefs = UserDefault::getInstance();
+    if (isTimeKey(key)) {
+        prefs->setInteger64ForKey(key, number);
+    } else if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
+        // Cut to 32 bits it would be stored as some other number.
+        diag("PREFS", "fnc_set_pref: %s = %s does not fit in 32 bits; not stored", key.c_str(), value.c_str());
+    } else {
+        prefs->setIntegerForKey(key, static_cast<int32_t>(number));
+    }
 }
 
 int UtilClass::fnc_sound_setting() {
@@ -212,27 +229,29 @@ void UtilClass::fnc_set_login_bornaus() {
     struct tm local {};
     localtime_r(&now, &local);
     int hour = 12;
-    if (local.tm_hour >= 12) {
-        time_t tomorrow = now + 86400;
-        localtime_r(&tomorrow, &local);
-        hour = 0;
-    }
     struct tm target {};
     target.tm_year = local.tm_year;
     target.tm_mon = local.tm_mon;
     target.tm_mday = local.tm_mday;
+    if (local.tm_hour >= 12) {
+        // The next calendar day, which mktime normalises into the next month or year; 24 hours
+        // on would skip a day on the evening before a 23-hour day.
+        target.tm_mday += 1;
+        hour = 0;
+    }
     target.tm_hour = hour;
     target.tm_min = 0;
     target.tm_sec = 0;
     // The target's own daylight-saving state, so a moment across a clock change still lands on
     // 12:00 or 00:00 local as the notice shows it.
     target.tm_isdst = -1;
+    const int64_t moment = static_cast<int64_t>(mktime(&target));
     fnc_set_pref(0, "pref_next_year", std::to_string(target.tm_year));
     fnc_set_pref(0, "pref_next_month", std::to_string(target.tm_mon));
     fnc_set_pref(0, "pref_next_day", std::to_string(target.tm_mday));
     fnc_set_pref(0, "pref_next_hour", std::to_string(hour));
     fnc_set_pref(0, "pref_next_min", "0");
-    fnc_set_pref(0, "pref_next_time", std::to_string(static_cast<int64_t>(mktime(&target))));
+    fnc_set_pref(0, "pref_next_time", std::to_string(moment));
 }
 
 Node* UtilClass::CurrentScreenLayer() {

@@ -20,9 +20,11 @@ class UtilClass {
 public:
     UtilClass() = delete;
 
-    // Mode 0: the decimal text stored under key ("0" when never written); other modes "".
+    // Mode 0: the decimal text stored under key ("0" when never written); other modes "". The
+    // times (epoch seconds) are 64-bit, every other key 32-bit; a 32-bit key holding more reads "0".
     static std::string fnc_get_pref(int mode, const std::string& key);
-    // Mode 0: stores the decimal text as an integer under key; other modes do nothing.
+    // Mode 0: stores the decimal text as an integer under key; other modes do nothing. A value
+    // that does not fit its key's width is not stored (one diagnostic).
     static void fnc_set_pref(int mode, const std::string& key, const std::string& value);
     // Flips "pref_sound" and returns the value now stored (1 off, 0 on). Touches no audio.
     static int fnc_sound_setting();

@@ -170,7 +170,11 @@ void Director::resume() {
     m_zeroNextDt = true;
 }
 
-void Director::stopAnimation() { m_stopped = true; }
+void Director::stopAnimation() {
+    m_stopped = true;
+    // No input reaches a stopped frame loop, so a finger held now would never be released.
+    EventDispatcher::getInstance()->cancelAllTouches();
+}
 
 void Director::startAnimation() {
     if (!m_stopped) return;

@@ -57,7 +57,8 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
-    // Stop: no tick, draw or input; platform events are still delivered. Idempotent.
+    // Stop: no tick, draw or input; platform events are still delivered. Every touch held down
+    // is cancelled (its listeners get touch-cancelled). Idempotent.
     void stopAnimation();
     void startAnimation();
     bool isAnimationStopped() const { return m_stopped; }

@@ -127,6 +127,9 @@ void touchFollows(TouchPhase phase, int id, const Vec2& location) {
     t.touch->retain();
     for (EventListenerTouchOneByOne* l : t.claimers) l->retain();
     for (EventListenerTouchOneByOne* l : t.claimers) {
+        // A callback that cancelled this touch ended it for the claimers still to come.
+        auto held = g_touches.find(id);
+        if (held == g_touches.end() || held->second.touch != t.touch) break;
         if (!l->isRegistered()) continue;
         TouchPhase delivered = phase;
         if (!l->isActive()) {
@@ -254,6 +257,12 @@ void EventDispatcher::cancelTouchesInScene(Node* scene) {
         if (it != g_touches.end() && it->second.claimers.empty()) dropTouch(it);
         t.touch->release();
     }
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<int> ids;
+    for (const auto& [id, t] : g_touches) ids.push_back(id);
+    for (int id : ids) cancelClaims(id);
 }
 
 void EventDispatcher::reset() {

@@ -27,6 +27,10 @@ public:
     // Engine use: deliver the queue (dropped during transitions), cancel claims of a scene.
     void processQueuedInput(bool dropAll);
     void cancelTouchesInScene(Node* scene);
+    // Every finger held down is over: its claimers get touch-cancelled, and its later move or
+    // release reaches nobody. Safe from inside a touch callback (a press still being dispatched
+    // is not held yet).
+    void cancelAllTouches();
     void reset();
 
 private:

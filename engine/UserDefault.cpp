@@ -1,5 +1,6 @@
 // The preference store as an XML file: <preferences><int key=".." value=".."/>...</preferences>.
-// Keys are attributes, so any key text is stored safely.
+// Keys are attributes, so any key text is stored safely. Values are decimal text, so a store of
+// 32-bit values is the same file a 32-bit reader reads.
 #include "UserDefault.h"
 
 #include "Log.h"
@@ -8,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +39,18 @@ bool writeAll(const UserDefault::FileOps& ops, int fd, const char* data, size_t 
     return true;
 }
 
+// Plain decimal text of a 64-bit integer, as save() writes it. False for anything else, a
+// number out of range included, which must never be read as some other number.
+bool parseValue(const char* text, int64_t& value) {
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno == ERANGE || *end != '\0' || end == text) return false;
+    value = parsed;
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -55,10 +70,30 @@ void UserDefault::setFileOps(const FileOps* ops) { m_ops = ops ? ops : &kSystemO
 
 int32_t UserDefault::getIntegerForKey(const std::string& key, int32_t defaultValue) {
     auto it = m_values.find(key);
+    if (it == m_values.end()) return defaultValue;
+    const int64_t value = it->second;
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+        return static_cast<int32_t>(value);
+    }
+    // Cut to 32 bits it would read as some other number; it goes the way of any bad entry.
+    diag("PREFS", "'%s' holds %lld, which does not fit in 32 bits; the default is used", key.c_str(),
+         static_cast<long long>(value));
+    m_values.erase(it);
+    if (!m_path.empty()) {
+        setAside();
+        save();
+    }
+    return defaultValue;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int32_t value) { setInteger64ForKey(key, value); }
+
+int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
+    auto it = m_values.find(key);
     return it == m_values.end() ? defaultValue : it->second;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int32_t value) {
+void UserDefault::setInteger64ForKey(const std::string& key, int64_t value) {
     m_values[key] = value;
     save();
 }
@@ -92,13 +127,13 @@ bool UserDefault::load() {
     bool wellFormed = true;
     for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* key = e->Attribute("key");
-        int value = 0;
-        if (std::strcmp(e->Name(), kEntry) != 0 || !key || e->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS) {
+        int64_t value = 0;
+        if (std::strcmp(e->Name(), kEntry) != 0 || !key || !parseValue(e->Attribute("value"), value)) {
             diag("PREFS", "'%s' line %d: malformed entry skipped", m_path.c_str(), e->GetLineNum());
             wellFormed = false;
             continue;
         }
-        m_values[key] = static_cast<int32_t>(value);
+        m_values[key] = value;
     }
     return wellFormed;
 }

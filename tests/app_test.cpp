@@ -1,13 +1,18 @@
-// The application object: the start-up order, the foreground handler's branches and the
-// background save, driven through the game's own start-up and the lifecycle hooks.
+// The application object: the start-up order, the foreground handler's branches, the background
+// save, the bonus times past 2038 and a button held across the background, driven through the
+// game's own start-up, the lifecycle hooks and taps.
+#include "GameTestSupport.h"
+
 #include "ADFMovieReward.h"
 #include "AndroidLog.h"
 #include "AppCover.h"
 #include "Application.h"
+#include "ConfilmLayer.h"
 #include "Director.h"
 #include "Driver.h"
 #include "GLView.h"
 #include "ImobileModule.h"
+#include "Label.h"
 #include "Layer.h"
 #include "Log.h"
 #include "MainScene.h"
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +39,31 @@ namespace {
 
 constexpr int64_t kNow = 1700000000;
 constexpr int32_t kLeftAt = kNow - 3600;
+
+// Button centres on the 480 x 800 design area.
+const engine::Vec2 kDialogOk(235, 455);
+const engine::Vec2 kTitleStart(250, 360);
+const engine::Vec2 kTitleHelp(310, 510);
+const engine::Vec2 kHelpClose(440, 765);
+const engine::Vec2 kBarUnit(146, 130);
+
+using Lines = std::array<std::string, 4>;
+
+// The lines of the confirmation dialogs on `screen` at `z` (labels tagged 2 to 5).
+std::vector<Lines> noticesAt(const engine::Node* screen, int z) {
+    std::vector<Lines> out;
+    if (!screen) return out;
+    for (engine::Node* child : screen->getChildren()) {
+        if (!dynamic_cast<ConfilmLayer*>(child) || child->getLocalZOrder() != z) continue;
+        Lines lines;
+        for (int k = 0; k < 4; ++k) {
+            auto* label = dynamic_cast<engine::Label*>(child->getChildByTag(2 + k));
+            lines[k] = label ? label->getString() : "";
+        }
+        out.push_back(lines);
+    }
+    return out;
+}
 
 int countContaining(const std::vector<std::string>& lines, const std::string& piece) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
@@ -163,8 +194,8 @@ TEST_F(AppTest, ForegroundHandsTheReturnToTheScreenShowing) {
         {"leaderboard-title", Screen::Title, 1, 0, 1, 0, false, false, false, false},
         {"ordinary-title", Screen::Title, 1, 0, 0, 0, false, false, true, true},
         {"ordinary-main", Screen::Main, 1, 0, 0, 0, true, false, true, true},
-        {"transition", Screen::Transition, 1, 0, 0, 0, false, false, false, true},
-        {"video-main-in-transition", Screen::Transition, 1, 1, 0, 0, false, false, false, true},
+        {"transition", Screen::Transition, 1, 0, 0, 0, false, false, false, false},
+        {"video-main-in-transition", Screen::Transition, 1, 1, 0, 0, false, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -195,6 +226,92 @@ TEST_F(AppTest, ForegroundHandsTheReturnToTheScreenShowing) {
         EXPECT_EQ(hasChildAtZ(100), row.bonusCheck);
         EXPECT_EQ(d().prefGet("pref_prev_time"), row.leaveTimeStored ? kNow + 60 : kLeftAt);
     }
+}
+
+// Past 2038 the leave time and the next bonus moment outgrow 32 bits; they must still count:
+// the idle minutes are paid, and the play bonus only once per half day.
+TEST_F(AppTest, BonusTimesPast2038) {
+    struct Row {
+        const char* id;
+        int64_t start;  // 03:00 UTC, nine hours before the next play bonus
+    };
+    const Row rows[] = {
+        {"2027", 1804215600},            // 2027-03-05
+        {"crossing-2038", 2147482800},   // 2038-01-19, 14 minutes before 32 bits run out
+        {"2040", 2222132400},            // 2040-06-01
+    };
+    testsupport::ScopedTimeZone zone("UTC");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        start(engine::LanguageType::ENGLISH, [&](Driver& driver) {
+            driver.clockSet(row.start);
+            driver.prefSet("pref_shokai_kidou", 1);
+        });
+        const std::string db = testsupport::gameDb(d());
+        ASSERT_EQ(testsupport::sqlOne(db, "SELECT soulA FROM user"), "3");
+        EXPECT_EQ(d().prefGet("pref_next_time"), row.start + 9 * 3600);
+        d().tap(kDialogOk);
+
+        for (int away = 1; away <= 2; ++away) {
+            SCOPED_TRACE(away);
+            d().background();
+            d().clockAdvance(1800);
+            d().foreground();
+            const std::vector<Lines> notices = noticesAt(d().screenLayer(), 100);
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0][0].rfind("Waiting bonus : ", 0), 0u) << notices[0][0];
+            EXPECT_EQ(notices[0][1], "");
+            EXPECT_EQ(testsupport::sqlOne(db, "SELECT soulA FROM user"), "3");
+            EXPECT_EQ(d().prefGet("pref_prev_time"), row.start + away * 1800);
+            d().tap(kDialogOk);
+        }
+        EXPECT_EQ(d().prefGet("pref_next_time"), row.start + 9 * 3600);
+    }
+}
+
+// A return in the middle of a screen switch shows no notice; the minutes away are then paid by
+// the next check, here the title built when the player leaves the help screen.
+TEST_F(AppTest, ReturnDuringATransitionKeepsTheMinutesAway) {
+    start(engine::LanguageType::ENGLISH, [](Driver& driver) { driver.prefSet("pref_shokai_kidou", 1); });
+    d().tap(kDialogOk);
+    d().tap(kTitleHelp);
+    ASSERT_TRUE(Director::getInstance()->isTransitionRunning());
+    d().background();
+    d().clockAdvance(1800);
+    d().foreground();
+    ASSERT_TRUE(Director::getInstance()->isTransitionRunning());
+    EXPECT_EQ(d().prefGet("pref_prev_time"), kNow);
+
+    d().wait(1.0);
+    ASSERT_EQ(d().stack().back(), "0 \"HelpScene\"");
+    d().tap(kHelpClose);
+    d().wait(1.0);
+    ASSERT_EQ(d().stack().back(), "0 \"TopScene\"");
+    const std::vector<Lines> notices = noticesAt(d().screenLayer(), 10);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0][0].rfind("Waiting bonus : ", 0), 0u) << notices[0][0];
+    EXPECT_EQ(d().prefGet("pref_prev_time"), kNow + 1800);
+}
+
+// A button held down when the app goes to the background is let go: its release after the return
+// does nothing, and the bonus notice that came up meanwhile stays to be read.
+TEST_F(AppTest, BackgroundCancelsAHeldButton) {
+    start(engine::LanguageType::ENGLISH, [](Driver& driver) { driver.prefSet("pref_shokai_kidou", 1); });
+    d().tap(kDialogOk);
+    d().tap(kTitleStart);
+    d().frames(1);
+    ASSERT_NE(dynamic_cast<MainScene*>(d().screenLayer()), nullptr);
+
+    d().press(kBarUnit);
+    d().background();
+    d().clockAdvance(1800);
+    d().foreground();
+    ASSERT_EQ(noticesAt(d().screenLayer(), 100).size(), 1u);
+    d().release(kBarUnit);
+    d().wait(1.0);
+
+    EXPECT_NE(dynamic_cast<MainScene*>(d().screenLayer()), nullptr);
+    EXPECT_EQ(noticesAt(d().screenLayer(), 100).size(), 1u);
 }
 
 TEST_F(AppTest, BackgroundSavesTheMainBattleAndStoresTheLeaveTime) {

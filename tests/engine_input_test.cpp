@@ -47,6 +47,7 @@ protected:
             m_events.push_back("moved " + name + " dy " + std::to_string(static_cast<int>(t->getDelta().y)));
         };
         l->onTouchEnded = [=, this](Touch*) { m_events.push_back("ended " + name); };
+        l->onTouchCancelled = [=, this](Touch*) { m_events.push_back("cancelled " + name); };
         dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
@@ -126,6 +127,33 @@ TEST_F(EngineInputTest, TheLatestListenerOnOneNodeComesFirst) {
     listen(n, "second", false, false);
     tap();
     EXPECT_EQ(m_events, (std::vector<std::string>{"began second", "began first"}));
+}
+
+// A stopped frame loop (the app in the background) gets no input, so the fingers held down are
+// cancelled at the stop and their later release reaches nobody.
+TEST_F(EngineInputTest, StoppingTheLoopCancelsHeldTouches) {
+    Node* low = addNode(m_screen, 0);
+    Node* top = addNode(m_screen, 1);
+    listen(low, "low", true, true);
+    EventListenerTouchOneByOne* topListener = listen(top, "top", true, false);
+    dispatcher()->queueTouch(TouchPhase::Began, 0, Vec2(100, 100));
+    frame();
+    Director::getInstance()->stopAnimation();
+    frame();
+    Director::getInstance()->startAnimation();
+    dispatcher()->queueTouch(TouchPhase::Ended, 0, Vec2(100, 100));
+    frame();
+    EXPECT_EQ(m_events, (std::vector<std::string>{"began top", "began low", "cancelled top", "cancelled low"}));
+
+    // Stopped from inside a release: the claimers still to come get the cancel, not the release.
+    m_events.clear();
+    topListener->onTouchEnded = [this](Touch*) {
+        m_events.push_back("ended top");
+        Director::getInstance()->stopAnimation();
+    };
+    tap();
+    EXPECT_EQ(m_events, (std::vector<std::string>{"began top", "began low", "moved top dy 10", "moved low dy 10",
+                                                  "ended top", "cancelled top", "cancelled low"}));
 }
 
 // Keys go to every active keyboard listener, front-most first; nothing swallows them.

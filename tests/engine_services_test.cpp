@@ -169,6 +169,62 @@ TEST_F(EngineServicesPrefs, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
     EXPECT_TRUE(fs::exists(m_prefs + ".bad"));
 }
 
+// Values are held at 64 bits. A 32-bit read of a value outside 32 bits is a bad entry: never
+// some other number, the file kept aside byte for byte, the key dropped, the other values kept.
+TEST_F(EngineServicesPrefs, WideValuesAndTheir32BitReads) {
+    const struct {
+        const char* id;
+        const char* value;  // in the file
+        bool loads;         // a decimal 64-bit integer
+        int64_t wide;       // the 64-bit read
+        int32_t narrow;     // the 32-bit read, with default -1
+    } rows[] = {
+        {"fits 32 bits", "-5", true, -5, -5},
+        {"32-bit maximum", "2147483647", true, 2147483647, 2147483647},
+        {"a time past 2038", "2200000000", true, 2200000000, -1},
+        {"far beyond", "99999999999999", true, 99999999999999, -1},
+        {"64-bit minimum", "-9223372036854775808", true, std::numeric_limits<int64_t>::min(), -1},
+        {"beyond 64 bits", "99999999999999999999", false, 0, -1},
+        {"trailing text", "12abc", false, 0, -1},
+    };
+    UserDefault* prefs = UserDefault::getInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        const std::string content = std::string("<preferences><int key=\"t\" value=\"") + row.value +
+                                    "\"/><int key=\"c\" value=\"7\"/></preferences>";
+        writeFile(m_prefs, content);
+
+        prefs->setFilePath(m_prefs);
+        EXPECT_EQ(prefs->getSetAsidePath(), row.loads ? "" : m_prefs + ".bad");
+        EXPECT_EQ(prefs->getInteger64ForKey("t"), row.wide);
+        LogCapture::clear();
+        EXPECT_EQ(prefs->getIntegerForKey("t", -1), row.narrow);
+        const bool badRead = row.loads && row.narrow == -1;
+        EXPECT_EQ(countDiag("does not fit in 32 bits"), badRead ? 1u : 0u);
+        if (badRead) {
+            EXPECT_EQ(prefs->getSetAsidePath(), m_prefs + ".bad");
+            EXPECT_EQ(readFile(m_prefs + ".bad"), content);
+            EXPECT_EQ(prefs->getInteger64ForKey("t", -1), -1) << "the bad entry is gone";
+        }
+        EXPECT_EQ(prefs->getIntegerForKey("c"), 7);
+        prefs->setFilePath(m_prefs);
+        EXPECT_EQ(prefs->getIntegerForKey("c"), 7) << "kept in the store written back";
+    }
+
+    // A store of 32-bit values is written as before, so an older 32-bit reader still reads it;
+    // a 64-bit value is plain decimal text beside them.
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+    prefs->setFilePath(m_prefs);
+    prefs->setIntegerForKey("a", -5);
+    prefs->setInteger64ForKey("t", 2200000000);
+    const std::string written = readFile(m_prefs);
+    EXPECT_NE(written.find("<int key=\"a\" value=\"-5\"/>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<int key=\"t\" value=\"2200000000\"/>"), std::string::npos) << written;
+}
+
 using EngineServicesAudio = EngineServicesTest;
 
 TEST_F(EngineServicesAudio, RecordsEveryCallWithArgumentsAndFrame) {

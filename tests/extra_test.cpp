@@ -436,3 +436,68 @@ TEST_F(ExtraTest, ExtraResultRankingThenTop) {
     EXPECT_EQ(d().stack().back(), std::to_string(depth - 1) + " \"TopScene\"");
     EXPECT_TRUE(contains(platform::ModuleRecord::lines(), std::string("ADFMovieReward::detachDelegate(") + kVideo + ")"));
 }
+
+// A video module that starts playing and then never reports (no finish, failure or close): once
+// the app is back the battle's result runs again, so the bonus notice closes and TOP works.
+TEST_F(ExtraTest, ExtraVideoThatNeverReportsEndsOnTheReturn) {
+    ADFMovieReward::setScript(kVideo, ADFMovieReward::Script::Manual);
+    ADFMovieReward::setPrepared(kVideo, true);
+    ExtraGameScene* extra = quickWipe(10);
+    ASSERT_NE(extra, nullptr);
+    d().tap(kOfferButton);
+    d().tap(kConfirmYes);
+    ADFMovieReward::fire(kVideo, ADFMovieReward::Event::StartPlaying);
+    d().frames(1);
+    ASSERT_TRUE(Director::getInstance()->isPaused());
+    ADFMovieReward::fire(kVideo, ADFMovieReward::Event::Background);
+    d().frames(2);
+    d().clockAdvance(1800);
+    ADFMovieReward::fire(kVideo, ADFMovieReward::Event::Foreground);
+    d().frames(2);
+
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu), nullptr);
+    auto* notice = dynamic_cast<ConfilmLayer*>(extra->getChildren().back());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getLocalZOrder(), 100);
+    d().tap(Vec2(235, 455));
+    d().frames(1);
+    EXPECT_EQ(dynamic_cast<ConfilmLayer*>(extra->getChildren().back()), nullptr);
+
+    const size_t depth = Director::getInstance()->getStackDepth();
+    d().tap(kTopButton);
+    d().wait(0.5);
+    EXPECT_EQ(d().stack().back(), std::to_string(depth - 1) + " \"TopScene\"");
+}
+
+// Only a request's view id is unregistered; a host that never asked (no result yet, or not a
+// Japanese device) unregisters nothing, on Retire as in its teardown.
+TEST_F(ExtraTest, ExtraUnregistersOnlyARequestedNativeAd) {
+    const struct {
+        const char* id;
+        LanguageType language;
+    } cases[] = {{"japanese", LanguageType::JAPANESE}, {"english", LanguageType::ENGLISH}};
+    // The title's own notices hold requests of their own; only the battle's (none) matters here.
+    const char* const kUnregisterNone = "ImobileModule::removeNativeAdCallback(0)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        start(c.language);
+        ExtraGameScene* extra = startBattle(1, 1, 0, 0);
+        ASSERT_NE(extra, nullptr);
+        d().frames(10);
+        platform::ModuleRecord::clear();
+        d().tap(kSettingsButton);
+        d().tap(kRetireButton);
+        d().frames(2);
+        ASSERT_TRUE(extra->isStopped());
+        EXPECT_FALSE(contains(platform::ModuleRecord::lines(), kUnregisterNone)) << "on Retire";
+
+        // Back down the stack past the battle, which is destroyed.
+        Director::getInstance()->popScene();
+        d().frames(2);
+        Director::getInstance()->popScene();
+        d().frames(2);
+        ASSERT_TRUE(contains(platform::ModuleRecord::lines(), std::string("ADFMovieReward::detachDelegate(") + kVideo + ")"));
+        EXPECT_FALSE(contains(platform::ModuleRecord::lines(), kUnregisterNone)) << "in its teardown";
+    }
+}

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -99,6 +100,50 @@ TEST_F(UtilTest, UtilPreferencesAndSoundSwitch) {
     EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_sound"), "0");
 }
 
+// The times are 64-bit; any other key is 32-bit, and a value outside 32 bits in it is a bad
+// entry, never some other number: it reads "0" and the file holding it is kept aside.
+TEST_F(UtilTest, UtilPreferenceWidths) {
+    struct Case {
+        const char* id;
+        const char* key;
+        int64_t stored;
+        const char* reads;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"time_far_ahead", "pref_next_time", 99999999999999, "99999999999999", false},
+        {"time_past_2038", "pref_prev_time", 2200000000, "2200000000", false},
+        {"video_time_past_2038", "pref_prev_ad_douga_time", 4102444800, "4102444800", false},
+        {"flag_too_large", "pref_shokai_kidou", 99999999999999, "0", true},
+        {"flag_too_small", "pref_sound", -2147483649LL, "0", true},
+        {"flag_in_range", "pref_sound", -2147483648LL, "-2147483648", false},
+    };
+    const std::string file = m_root + "/data/UserDefault.xml";
+    engine::UserDefault* prefs = engine::UserDefault::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::filesystem::remove(file + ".bad");
+        prefs->setFilePath(file);
+        prefs->setInteger64ForKey(c.key, c.stored);
+        prefs->setIntegerForKey("pref_extra_mode", 2);
+        prefs->setFilePath(file);
+
+        EXPECT_EQ(UtilClass::fnc_get_pref(0, c.key), c.reads);
+        EXPECT_EQ(std::filesystem::exists(file + ".bad"), c.setAside);
+        EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_extra_mode"), "2") << "the other values stay";
+        prefs->setFilePath(file);
+        EXPECT_EQ(UtilClass::fnc_get_pref(0, c.key), c.reads) << "as read again from the file";
+    }
+
+    // Written back the same way: a time past 2038 keeps its value, a flag is never cut to 32 bits.
+    UtilClass::fnc_set_pref(0, "pref_prev_time", "4102444800");
+    UtilClass::fnc_set_pref(0, "pref_sound", "1");
+    UtilClass::fnc_set_pref(0, "pref_sound", "99999999999999");
+    prefs->setFilePath(file);
+    EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_prev_time"), "4102444800");
+    EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_sound"), "1");
+}
+
 // The next bonus moment is the next local 12:00 or 00:00, stored with its calendar fields.
 TEST_F(UtilTest, UtilNextLoginBonusMoment) {
     struct Case {
@@ -118,6 +163,9 @@ TEST_F(UtilTest, UtilNextLoginBonusMoment) {
         // 01:30 CET on the day summer time starts: the moment is 12:00 CEST, as the notice says.
         {"berlin_summer_time_starts", "Europe/Berlin", utc(2027, 3, 28, 0, 30), utc(2027, 3, 28, 10, 0),
          "127 2 28 12 0"},
+        // 23:00 CET on the eve of the 23-hour day: the next midnight, not the one after it.
+        {"berlin_eve_of_summer_time", "Europe/Berlin", utc(2027, 3, 27, 22, 0), utc(2027, 3, 27, 23, 0),
+         "127 2 28 0 0"},
         // 23:30 CEST before summer time ends: midnight is still in summer time.
         {"berlin_summer_time_ends", "Europe/Berlin", utc(2027, 10, 30, 21, 30), utc(2027, 10, 30, 22, 0),
          "127 9 31 0 0"},

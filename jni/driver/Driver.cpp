@@ -323,7 +323,7 @@ std::vector<std::string> Driver::stack() const {
 
 std::vector<std::string> Driver::audio() { return SimpleAudioEngine::getInstance()->takeRecord(); }
 
-int32_t Driver::prefGet(const std::string& key) const { return UserDefault::getInstance()->getIntegerForKey(key, 0); }
+int64_t Driver::prefGet(const std::string& key) const { return UserDefault::getInstance()->getInteger64ForKey(key, 0); }
 
 void Driver::prefSet(const std::string& key, int32_t value) { UserDefault::getInstance()->setIntegerForKey(key, value); }
 

@@ -89,7 +89,8 @@ public:
     std::vector<std::string> stack() const;
     // The audio calls since the last call, one line each (AudioCall::toString).
     std::vector<std::string> audio();
-    int32_t prefGet(const std::string& key) const;
+    // Read at 64 bits, so a time past 2038 reads back and is never taken for a bad 32-bit entry.
+    int64_t prefGet(const std::string& key) const;
     void prefSet(const std::string& key, int32_t value);
 
     // --- finding nodes ------------------------------------------------------------------------
