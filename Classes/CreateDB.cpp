@@ -493,7 +493,11 @@ bool CreateDB::fnc_dbverChk() {
     }
     stored = storedVersion();
     engine::log("db_vartion:%d", stored);
-    return ok && shipped >= 1 && stored >= shipped && repairUserAndProbeWrites();
+    const bool current = ok && shipped >= 1 && stored >= shipped;
+    // A version row of 1 or more was committed with a whole import: the save plays on the master
+    // data it holds, and the shipped files are tried again at the next start.
+    if (!current && stored >= 1) engine::log("the shipped master data was not imported; playing on version %d", stored);
+    return (current || stored >= 1) && repairUserAndProbeWrites();
 }
 
 bool CreateDB::fnc_dbCreate() {

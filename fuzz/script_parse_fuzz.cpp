@@ -14,13 +14,14 @@
 
 namespace {
 
-std::unique_ptr<Driver> g_driver;
+// Never destroyed at exit: the platform stand-ins' state, made on first use, is gone by then.
+Driver* g_driver = nullptr;
 
 void startDriver() {
-    g_driver.reset();
+    delete g_driver;
     DriverConfig config;
     config.clock = 1700000000;
-    g_driver = std::make_unique<Driver>(config);
+    g_driver = new Driver(config);
     if (!g_driver->launch([] { return std::make_unique<PlaceholderApp>(); })) std::abort();
 }
 
@@ -42,7 +43,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     startDriver();
-    std::atexit([] { g_driver.reset(); });
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,6 +41,10 @@ const Vec2 kBarCollection(239, 130);
 const Vec2 kHeaderBack(45, 765);
 const Vec2 kRowAdd1(215, 583);
 const Vec2 kRowAdd10(215, 548);
+const Vec2 kRowStatus(424, 580);
+const Vec2 kStatusTensei(378, 635);
+const Vec2 kBonusHp(378, 490);
+const Vec2 kBonusClose(240, 155);
 
 const char* const kTables[] = {"dbver",      "stage",      "user",      "unit",      "monster",
                                "lvup",       "collection", "temp_collection", "temp_unit", "temp_enemy",
@@ -164,7 +169,8 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
     d.background();
     d.foreground();
     for (const std::string& line : engine::LogCapture::gameLines())
-        if (line.find("failed") != std::string::npos && (!allow.emptyDbKeptAside || line.find("SELECT") == std::string::npos))
+        if (line.find("failed") != std::string::npos && (!allow.emptyDbKeptAside || line.find("SELECT") == std::string::npos) &&
+            (!allow.importRefused || line != "fnc_dbMntV1 failed, rolled back"))
             return "the next start logged: " + line;
     if (!expect("PRAGMA integrity_check", "ok")) return error;
     return "";
@@ -245,6 +251,16 @@ void playSession(const std::string& dataDir, Recording* rec, const std::function
     action("ten level-ups", [&] { d.tap(kRowAdd10); });
     d.wait(0.2);
     note("levelled " + one(db, "SELECT lv FROM unit WHERE id = 1"));
+    d.tap(kRowStatus);
+    d.wait(0.8);
+    d.tap(kStatusTensei);
+    if (note("status")) return;
+    action("reincarnation", [&] { d.tap(kBonusHp); });
+    note("reborn " + one(db, "SELECT lv || ',' || hp_soul FROM unit WHERE id = 1"));
+    d.tap(kBonusClose);
+    d.frames(1);
+    d.tap(kHeaderBack);
+    d.wait(0.8);
     d.tap(kHeaderBack);
     d.frames(1);
     d.tap(kBarCollection);
@@ -257,7 +273,11 @@ void playSession(const std::string& dataDir, Recording* rec, const std::function
     note("bought " + one(db, "SELECT lv FROM collection WHERE id = 1"));
     d.tap(kHeaderBack);
     d.frames(1);
-    d.wait(1);
+    // Some fighting, so that leaving stores a battle that differs from the one stored before.
+    for (int i = 0; i < 2; ++i) {
+        d.tap(kField);
+        d.wait(1.5);
+    }
     action("leave battle", [&] { d.keyBack(); });
     d.wait(0.3);
     if (note("back")) return;
@@ -362,6 +382,8 @@ std::string checkNextStart(const std::string& dataDir, const Recording& rec, lon
     return split;
 }
 
+int workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 6u)); }
+
 std::vector<std::string> runForked(size_t count, int parallel, const std::function<std::string(size_t)>& work) {
     std::vector<std::string> results(count);
     std::map<pid_t, std::pair<size_t, int>> running;  // pid -> index, read end
@@ -431,7 +453,7 @@ std::vector<long> samplePoints(long total, size_t count, unsigned seed) {
 
 size_t budget(size_t full) {
 #if defined(__SANITIZE_ADDRESS__)
-    return std::max<size_t>(1, full / 5);
+    return std::max<size_t>(1, full / 20);
 #else
     return full;
 #endif

@@ -59,15 +59,19 @@ inline const std::string kSplit = "split action: ";
 std::string checkNextStart(const std::string& dataDir, const Recording& rec, long at, bool lossTolerant);
 
 // What a start may do besides playing on: keep aside an empty database file (logging the probe's
-// failed reads of it), keep aside the preference file.
+// failed reads of it), keep aside the preference file, refuse to import damaged master data.
 struct Allow {
     bool emptyDbKeptAside = false;
     bool prefsKeptAside = false;
+    bool importRefused = false;
 };
 
 // The same checks of a playable state without a recording (damaged-file cases), on the shipped
 // assets or those in `assetDir`. The master data is compared with the shipped files.
 std::string checkPlayable(const std::string& dataDir, const Allow& allow = Allow(), const std::string& assetDir = "");
+
+// Half the machine, at most six: the campaigns share it with the other tests.
+int workers();
 
 // Runs `work` for each index in forked workers, `parallel` at a time; each returns "" or what failed.
 std::vector<std::string> runForked(size_t count, int parallel, const std::function<std::string(size_t)>& work);
@@ -78,7 +82,8 @@ int runSessionChild(const std::string& dataDir, const simdisk::Plan& plan);
 // Sample of `count` operation indexes spread over 1..total (all when total <= count).
 std::vector<long> samplePoints(long total, size_t count, unsigned seed);
 
-// How many points to run: the full count normally, a fifth under the sanitizers.
+// How many points to run: the full count normally, a twentieth under the sanitizers, which run
+// each point some ten times slower.
 size_t budget(size_t full);
 
 }  // namespace campaign

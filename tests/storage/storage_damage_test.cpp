@@ -74,12 +74,7 @@ struct Case {
     std::function<void(const std::string& path)> make;
     bool keptAside;                                    // its bytes must be found under a new name
     const char* logPiece;                              // a log line holds this
-    bool checked = true;                               // false: only no crash and a playable game
 };
-
-// Until the preference loader takes a value outside 32 bits for a bad entry, such a file loads
-// with a wrong value instead of being kept aside.
-constexpr bool kOutOfRangeIsBadEntry = false;
 
 }  // namespace
 
@@ -122,12 +117,18 @@ TEST(StorageDamage, DamagedDataFilesAreKeptAsideAndTheGamePlays) {
          true, "UserDefault.xml"},
         {"prefs not xml", "UserDefault.xml", [](const std::string& p) { writeFile(p, randomBytes(300, 3)); }, true,
          "UserDefault.xml"},
-        {"prefs out of range", "UserDefault.xml",
+        {"prefs out of 32 bits", "UserDefault.xml",
          [](const std::string& p) {
-             writeFile(p, "<preferences><int key=\"pref_prev_time\" value=\"99999999999\"/>"
+             writeFile(p, "<preferences><int key=\"pref_sound\" value=\"99999999999\"/>"
+                          "<int key=\"pref_status_page\" value=\"2\"/></preferences>");
+         },
+         true, "UserDefault.xml"},
+        {"prefs out of 64 bits", "UserDefault.xml",
+         [](const std::string& p) {
+             writeFile(p, "<preferences><int key=\"pref_prev_time\" value=\"99999999999999999999\"/>"
                           "<int key=\"pref_sound\" value=\"1\"/></preferences>");
          },
-         true, "UserDefault.xml", kOutOfRangeIsBadEntry},
+         true, "UserDefault.xml"},
     };
     size_t tried = 0;
     for (const Case& c : cases) {
@@ -141,9 +142,7 @@ TEST(StorageDamage, DamagedDataFilesAreKeptAsideAndTheGamePlays) {
         allow.emptyDbKeptAside = true;
         allow.prefsKeptAside = true;
         EXPECT_EQ(checkPlayable(dir, allow), "");
-        if (!c.checked) {
-            // Nothing more is promised yet.
-        } else if (c.keptAside) {
+        if (c.keptAside) {
             EXPECT_TRUE(logged(c.logPiece)) << "no log line names " << c.logPiece;
             EXPECT_NE(keptAs(dir, original, c.file), "") << "the damaged file was not kept";
         } else {
@@ -160,12 +159,9 @@ TEST(StorageDamage, DamagedDataFilesAreKeptAsideAndTheGamePlays) {
     std::cout << "damaged data files: " << tried << " tried\n";
 }
 
-// A refused import leaves the save and its older master data intact, but the title still holds
-// START back as if the save could not be read; once it plays on the older data, this turns true.
-constexpr bool kPlaysOnOlderMasterData = false;
-
 // A new build whose master data is damaged, started over a played save: the import is refused
-// and rolled back with a line naming the file, the save stays as it was, the player is told.
+// and rolled back with a line naming the file, the save stays as it was and plays on the master
+// data it holds.
 TEST(StorageDamage, DamagedMasterDataKeepsTheSave) {
     const struct {
         const char* id;
@@ -214,12 +210,10 @@ TEST(StorageDamage, DamagedMasterDataKeepsTheSave) {
         fs::create_directories(root + "data");
         writeFile(root + "data/GameDate.db", playedSave());
 
-        const bool plays = c.imports || kPlaysOnOlderMasterData;
-        EXPECT_EQ(checkPlayable(root + "data/", Allow(), root + "assets/"),
-                  plays ? "" : "the next start does not reach the battle: TopScene");
-        if (!plays) {
-            EXPECT_TRUE(logged("the saved game cannot be read or written; START waits"));
-        }
+        Allow allow;
+        allow.importRefused = !c.imports;
+        EXPECT_EQ(checkPlayable(root + "data/", allow, root + "assets/"), "");
+        EXPECT_EQ(logged("the shipped master data was not imported; playing on version 1"), !c.imports);
         if (*c.logPiece) {
             EXPECT_TRUE(logged(c.logPiece)) << "no log line names the file";
         }

@@ -5,25 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <sys/wait.h>
-#include <thread>
 
 using namespace campaign;
 
 namespace {
 
-// Player actions commit as one transaction only once the game wraps each action in one; until
-// then a fault between an action's writes is counted and reported, not failed.
-constexpr bool kActionsAreTransactions = true;
-
-int workers() { return static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 2)); }
-
 struct Tally {
     size_t tried = 0, survived = 0, split = 0;
-    std::vector<std::string> splits;
     std::vector<std::string> failures;
 };
 
@@ -32,20 +25,12 @@ Tally tally(const std::vector<long>& points, const std::vector<std::string>& res
     for (size_t i = 0; i < results.size(); ++i) {
         ++t.tried;
         const std::string& r = results[i];
-        std::string where = "op " + std::to_string(points[i]) + ": ";
         if (r.empty()) {
             ++t.survived;
-        } else if (r.rfind(kSplit, 0) == 0) {
-            ++t.split;
-            t.splits.push_back(where + r);
-            if (kActionsAreTransactions) {
-                t.failures.push_back(where + r);
-            } else {
-                ++t.survived;
-            }
-        } else {
-            t.failures.push_back(where + r);
+            continue;
         }
+        if (r.rfind(kSplit, 0) == 0) ++t.split;
+        t.failures.push_back("op " + std::to_string(points[i]) + ": " + r);
     }
     return t;
 }
@@ -53,17 +38,18 @@ Tally tally(const std::vector<long>& points, const std::vector<std::string>& res
 void report(const char* what, const Tally& t) {
     std::cout << what << ": " << t.tried << " tried, " << t.survived << " survived, " << t.split
               << " split a player action\n";
-    for (const std::string& s : t.splits) std::cout << "  " << s << "\n";
     for (const std::string& f : t.failures) ADD_FAILURE() << f;
 }
 
 // The recorded session must have played what it claims, or the campaign tests nothing.
 void expectSessionPlayed(const Recording& rec) {
-    const std::vector<std::string> want = {"title TopScene",   "start MainScene", "battle MainScene",
-                                           "unit list UnitScene", "levelled 12 UnitScene", "shop CollectionScene",
-                                           "bought 1 CollectionScene", "back TopScene", "reset 1 TopScene"};
+    const std::vector<std::string> want = {"title TopScene",       "start MainScene",      "battle MainScene",
+                                           "unit list UnitScene",  "levelled 12 UnitScene", "status StatusScene",
+                                           "reborn 2,1 StatusScene", "shop CollectionScene", "bought 1 CollectionScene",
+                                           "back TopScene",        "reset 1 TopScene"};
     EXPECT_EQ(rec.sessionLog, want);
-    EXPECT_GT(rec.dbAt.size(), 20u);
+    // Each player action stored something, so a fault inside it has a before and an after to tell apart.
+    for (const Action& a : rec.actions) EXPECT_NE(a.dbBefore, a.dbAfter) << a.name;
     EXPECT_GT(rec.prefAt.size(), 5u);
 }
 
@@ -73,7 +59,14 @@ Tally campaignOf(simdisk::Fault fault, size_t count, unsigned seed) {
     simdisk::Plan plan;
     plan.cache = fault == simdisk::Fault::Cut;
     Recording dry = record(plan);
-    std::vector<long> points = samplePoints(dry.ops, count, seed);
+    // A sample of the whole session, and every operation of every player action (every twentieth
+    // under the sanitizers).
+    std::vector<long> points = samplePoints(dry.ops, budget(count), seed);
+    const long step = static_cast<long>(count / budget(count));
+    for (const Action& a : dry.actions)
+        for (long k = a.from + 1; k <= a.to; k += step) points.push_back(k);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
     std::string snapshots = makeDir("snapshots");
     Recording rec = record(plan, points, snapshots);
     expectSessionPlayed(rec);
@@ -88,7 +81,7 @@ Tally campaignOf(simdisk::Fault fault, size_t count, unsigned seed) {
 }  // namespace
 
 TEST(StorageKill, KilledAtSampledOperationsTheNextStartPlaysOn) {
-    report("kills", campaignOf(simdisk::Fault::Kill, budget(200), 7));
+    report("kills", campaignOf(simdisk::Fault::Kill, 200, 7));
 }
 
 // The copies above stand for kills; a few real SIGKILLs show that they do.
@@ -111,5 +104,5 @@ TEST(StorageKill, RealKillsLeaveWhatTheCopiesShow) {
 }
 
 TEST(StoragePowerCut, CutAtSampledOperationsLosesOnlyWhatWasNotSynced) {
-    report("power cuts", campaignOf(simdisk::Fault::Cut, budget(210), 11));
+    report("power cuts", campaignOf(simdisk::Fault::Cut, 200, 11));
 }
