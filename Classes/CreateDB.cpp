@@ -456,13 +456,8 @@ bool keepAside(const std::string& path) {
 }  // namespace
 
 int CreateDB::fnc_sqliteOpen(sqlite3** db) {
-    int rc = sqlite3_open(dbPath().c_str(), db);
-    if (rc != SQLITE_OK) {
-        dbLogError(*db, "open");
-        sqlite3_close(*db);
-        *db = nullptr;
-    }
-    return rc;
+    *db = dbOpen(dbPath(), true);
+    return *db ? SQLITE_OK : SQLITE_CANTOPEN;
 }
 
 bool CreateDB::fnc_dbverChk() {

@@ -3,6 +3,7 @@
 // others stay as shipped. Each run imports into a fresh install, or over a saved game.
 #include "CreateDB.h"
 #include "FileUtils.h"
+#include "Log.h"
 
 #include <sqlite3.h>
 
@@ -110,6 +111,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The log keeps every line for the tests to read: a run of millions of inputs must not.
+    engine::LogCapture::clear();
     std::string input(reinterpret_cast<const char*>(data), size);
     size_t newline = input.find('\n');
     std::string name = input.substr(0, newline == std::string::npos ? 0 : newline);

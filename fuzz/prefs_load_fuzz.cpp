@@ -2,6 +2,7 @@
 // Whatever it holds, the load must not crash, a file it cannot read whole must be kept aside byte
 // for byte, and the store written afterwards must load cleanly with the same values.
 #include "UserDefault.h"
+#include "Log.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The log keeps every line for the tests to read: a run of millions of inputs must not.
+    engine::LogCapture::clear();
     const std::string store = g_dir + "UserDefault.xml";
     for (const auto& entry : fs::directory_iterator(g_dir)) fs::remove(entry.path());
     std::string input(reinterpret_cast<const char*>(data), size);

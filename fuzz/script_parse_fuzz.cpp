@@ -2,6 +2,7 @@
 // small placeholder application. Long waits are skipped so a run stays short, and screenshots are
 // not written anywhere; every other command runs as the program would run it.
 #include "Driver.h"
+#include "Log.h"
 #include "PlaceholderApp.h"
 #include "ScriptRunner.h"
 
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The log keeps every line for the tests to read: a run of millions of inputs must not.
+    engine::LogCapture::clear();
     if (g_driver->ended()) startDriver();
     ScriptOutput out;
     ScriptRunner runner(*g_driver, out);

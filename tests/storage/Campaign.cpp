@@ -1,6 +1,7 @@
 // The scripted session, the recording run, the next-start checks and the forked worker pool.
 #include "Campaign.h"
 
+#include "DBStatement.h"
 #include "Director.h"
 #include "Driver.h"
 #include "Log.h"
@@ -100,11 +101,10 @@ std::string one(const std::string& dbFile, const std::string& sql, std::string* 
     return r.empty() ? "<no row>" : r.front();
 }
 
-// The session's own writes go through the game's default VFS, counted like the game's.
+// The session's own writes are opened as the game opens its file, counted like the game's.
 void gameExec(const std::string& dbFile, const std::string& sql) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(dbFile.c_str(), &db) == SQLITE_OK) sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    DBConnection db(dbFile, false);
+    if (db.ok()) dbExec(db.get(), sql.c_str());
 }
 
 size_t csvLines(const char* file) {
@@ -331,7 +331,7 @@ std::string checkPlayable(const std::string& dataDir, const Allow& allow, const 
     return consistentAndPlays(d, allow);
 }
 
-std::string checkNextStart(const std::string& dataDir, const Recording& rec, long at, bool lossTolerant) {
+std::string checkNextStart(const std::string& dataDir, const Recording& rec, long at) {
     const long done = at - 1;
     auto allowed = [&](const std::vector<long>& marks, size_t& j) {
         j = static_cast<size_t>(std::upper_bound(marks.begin(), marks.end(), done) - marks.begin());
@@ -347,25 +347,18 @@ std::string checkNextStart(const std::string& dataDir, const Recording& rec, lon
     size_t state = dbState(db);
     size_t j = 0;
     allowed(rec.dbAt, j);
-    bool ok = state == rec.dbStates[j] || (j + 1 < rec.dbStates.size() && state == rec.dbStates[j + 1]) ||
-              (lossTolerant && j > 0 && state == rec.dbStates[j - 1]);
-    if (!ok) return "the database holds a state no commit left (after " + std::to_string(j) + " commits)";
-    // A player action is wholly before or wholly after the fault (a cut may also undo the commit
-    // before it, whose journal unlink had not reached the disk).
+    bool ok = state == rec.dbStates[j] || (j + 1 < rec.dbStates.size() && state == rec.dbStates[j + 1]);
+    if (!ok) return "the database holds neither the last commit's state nor the next one's (after " + std::to_string(j) + " commits)";
+    // A player action is wholly before or wholly after the fault.
     std::string split;
-    for (const Action& a : rec.actions) {
-        if (done < a.from || done >= a.to) continue;
-        size_t k = static_cast<size_t>(std::upper_bound(rec.dbAt.begin(), rec.dbAt.end(), a.from) - rec.dbAt.begin());
-        bool whole = state == a.dbBefore || state == a.dbAfter || (lossTolerant && k > 0 && state == rec.dbStates[k - 1]);
-        if (!whole) split = kSplit + a.name;
-    }
+    for (const Action& a : rec.actions)
+        if (done >= a.from && done < a.to && state != a.dbBefore && state != a.dbAfter) split = kSplit + a.name;
 
     const std::string store = dataDir + "UserDefault.xml";
     std::string prefs = fs::exists(store, ec) ? readFile(store) : "";
     size_t r = 0;
     allowed(rec.prefAt, r);
-    ok = prefs == rec.prefStates[r] || (r + 1 < rec.prefStates.size() && prefs == rec.prefStates[r + 1]) ||
-         (lossTolerant && r > 0 && prefs == rec.prefStates[r - 1]);
+    ok = prefs == rec.prefStates[r] || (r + 1 < rec.prefStates.size() && prefs == rec.prefStates[r + 1]);
     if (!ok) return "the preference file holds neither the old nor the new store: " + prefs.substr(0, 200);
 
     // A kill before the first creation committed leaves an empty file, which the start keeps

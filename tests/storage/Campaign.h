@@ -53,10 +53,11 @@ size_t dbState(const std::string& dbFile);
 inline const std::string kSplit = "split action: ";
 
 // The checks of the start after a fault at operation `at` ("" when all hold): the database opens
-// and is intact, its state is one the recording allows (`lossTolerant`: a cut may also undo the
-// last commit), the store holds one of its recorded states, the next start keeps every file, holds
-// one consistent player state, reads its preferences and plays on.
-std::string checkNextStart(const std::string& dataDir, const Recording& rec, long at, bool lossTolerant);
+// and is intact and holds the state of the last commit before the fault or of the one in progress,
+// the store holds its last state or the one being written, no player action is split, the next
+// start keeps every file, holds one consistent player state, reads its preferences and plays on.
+// A power cut is held to the same: whatever was synced when an action ended must survive it.
+std::string checkNextStart(const std::string& dataDir, const Recording& rec, long at);
 
 // What a start may do besides playing on: keep aside an empty database file (logging the probe's
 // failed reads of it), keep aside the preference file, refuse to import damaged master data.

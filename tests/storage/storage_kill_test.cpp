@@ -72,7 +72,7 @@ Tally campaignOf(simdisk::Fault fault, size_t count, unsigned seed) {
     expectSessionPlayed(rec);
     EXPECT_EQ(rec.ops, dry.ops) << "the session is not repeatable";
     std::vector<std::string> results = runForked(points.size(), workers(), [&](size_t i) {
-        return checkNextStart(snapshots + std::to_string(points[i]) + "/", rec, points[i], plan.cache);
+        return checkNextStart(snapshots + std::to_string(points[i]) + "/", rec, points[i]);
     });
     std::filesystem::remove_all(snapshots);
     return tally(points, results);
@@ -95,7 +95,7 @@ TEST(StorageKill, RealKillsLeaveWhatTheCopiesShow) {
         std::string dir = makeDir("kill");
         int status = runSessionChild(dir, plan);
         std::string result = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
-                                 ? checkNextStart(dir, rec, points[i], false)
+                                 ? checkNextStart(dir, rec, points[i])
                                  : "the session did not reach the kill (status " + std::to_string(status) + ")";
         std::filesystem::remove_all(dir);
         return result;
