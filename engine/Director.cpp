@@ -230,7 +230,7 @@ void Director::runFrame(float dt) {
     EventDispatcher* dispatcher = EventDispatcher::getInstance();
     if (m_stopped) {
         dispatcher->processQueuedInput(true);
-        if (m_view && m_overlay) m_overlay(m_view->getRenderer());
+        if (showsFrames() && m_overlay) m_overlay(m_view->getRenderer());
     } else {
         dispatcher->processQueuedInput(isTransitionRunning());
         if (!m_paused) {
@@ -240,8 +240,8 @@ void Director::runFrame(float dt) {
             tick(step);
         }
         switchScenes();
-        // Showing the frame (window) or saving it (screenshot) is the caller's, after the frame.
-        if (m_view) drawScene(m_view->getRenderer());
+        // Showing the frame is the caller's, after the frame.
+        if (showsFrames()) drawScene(m_view->getRenderer());
     }
     AutoreleasePool::drain();
     m_inFrame = false;
@@ -252,6 +252,16 @@ void Director::drawScene(Renderer& renderer) {
     renderer.clear(Color3B::BLACK);
     if (m_running) m_running->visit(renderer, Affine::identity(), 255);
     if (m_overlay) m_overlay(renderer);
+}
+
+// Only a window shows every frame.
+bool Director::showsFrames() const { return m_view && !m_view->isHeadless(); }
+
+Renderer& Director::drawFrame() {
+    ENGINE_CHECK(m_view, "Director::drawFrame: no view");
+    Renderer& renderer = m_view->getRenderer();
+    drawScene(renderer);
+    return renderer;
 }
 
 void Director::reset() {

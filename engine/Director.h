@@ -1,5 +1,5 @@
 // The director: view and sizes, the scene stack with deferred switching, pause and stop, and the
-// frame: platform events, input, scheduler tick, scene switch, draw, autorelease drain.
+// frame: platform events, input, scheduler tick, scene switch, draw (in a window), autorelease drain.
 #pragma once
 
 #include "Types.h"
@@ -79,10 +79,15 @@ public:
     void runFrame(float dt = -1.f);
     uint64_t getFrameCount() const { return m_frames; }
     // Clears the renderer's frame to black and draws the running scene (or transition) into it.
-    // runFrame does this into the view's renderer when there is a view; it does not present it.
+    // runFrame does this into a window's renderer (it does not present it); headless frames are
+    // drawn only by drawFrame, as nothing else looks at them.
     void drawScene(Renderer& renderer);
-    // Drawn after the scene in every drawn frame, and over the last frame while the animation is
-    // stopped (the platform's own screens covering the game). Empty for none; reset clears it.
+    // Draws the view's frame now from the scene as it stands and returns it: what a screenshot
+    // or a test reading pixels looks at. A missing view is a hard check.
+    Renderer& drawFrame();
+    // Drawn after the scene in every drawn frame, and over a window's last frame while the
+    // animation is stopped (the platform's own screens covering the game). Empty for none; reset
+    // clears it.
     void setOverlay(std::function<void(Renderer&)> draw) { m_overlay = std::move(draw); }
 
     // Tests: releases the stack and every scene, clears queues, caches and state.
@@ -91,6 +96,7 @@ public:
 private:
     Director() = default;
     Size designSize() const;
+    bool showsFrames() const;
     TransitionScene* runningTransition() const;
     void runPosted();
     void tick(float dt);

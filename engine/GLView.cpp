@@ -26,15 +26,23 @@ GLView::GLView(const std::string& name) : m_impl(std::make_unique<Impl>()), m_na
 GLView::~GLView() = default;
 
 GLView* GLView::create(const std::string& name) {
-    GLView* view = new GLView(name);
     if (!g_headless) {
         std::string error;
-        view->m_impl->window = backend::SdlWindow::open(name, static_cast<int>(view->m_frame.width),
-                                                        static_cast<int>(view->m_frame.height), error);
-        if (!view->m_impl->window) diag("VIEW", "no window (%s); running headless", error.c_str());
+        if (GLView* window = createWindow(name, error)) return window;
+        diag("VIEW", "no window (%s); running headless", error.c_str());
     }
+    GLView* view = new GLView(name);
     view->autorelease();
     return view;
+}
+
+GLView* GLView::createWindow(const std::string& name, std::string& error) {
+    auto view = std::unique_ptr<GLView>(new GLView(name));
+    view->m_impl->window = backend::SdlWindow::open(name, static_cast<int>(view->m_frame.width),
+                                                    static_cast<int>(view->m_frame.height), error);
+    if (!view->m_impl->window) return nullptr;
+    view->autorelease();
+    return view.release();
 }
 
 void GLView::setHeadless(bool headless) { g_headless = headless; }

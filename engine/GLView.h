@@ -20,6 +20,9 @@ public:
     // Autoreleased. A window titled `name` when the engine runs interactive, else a headless
     // view; when no window can be opened (no display) it falls back to headless with a diagnostic.
     static GLView* create(const std::string& name);
+    // Autoreleased window titled `name`, whatever the mode; null with `error` set (the system's
+    // reason) when none can be opened.
+    static GLView* createWindow(const std::string& name, std::string& error);
     ~GLView() override;
     const std::string& getViewName() const { return m_name; }
 
@@ -35,7 +38,8 @@ public:
 
     bool isHeadless() const;
     // The frame the director draws into, design size, one pixel per point; made on first use
-    // and remade after the design size changes.
+    // and remade after the design size changes. Headless, it holds the last frame drawn on
+    // demand (Director::drawFrame).
     Renderer& getRenderer();
     // Window: shows the renderer's frame scaled into the viewport. Headless: nothing.
     void present();

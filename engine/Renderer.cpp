@@ -1,13 +1,18 @@
-// Software rasteriser over premultiplied ARGB buffers: the frame is always opaque, groups are
-// transparent layers composited on end. Pixel centres are sampled, so scale-1 draws are exact.
+// Software renderer over premultiplied ARGB buffers, composited through pixman: the frame is
+// always opaque, groups are transparent layers composited on end. Pixel centres are sampled, so
+// unscaled draws are plain copies and blends; scaled or rotated draws are bilinear.
 #include "Renderer.h"
 
 #include "Log.h"
+#include "Premultiplied.h"
 #include "Texture.h"
 #include "backend/ImageIO.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -18,7 +23,25 @@ struct PixelRect {
     PixelRect intersect(const PixelRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
+    PixelRect unite(const PixelRect& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    bool operator==(const PixelRect& o) const = default;
 };
+
+// World rows run bottom-up, pixman's image rows top-down: every conversion between the two goes
+// through these two.
+int imageRow(int worldRow, int height) { return height - 1 - worldRow; }
+// (X, Y) of the image to (x, y) of the world; the flip is its own inverse.
+pixman_f_transform worldFromImage(int height) {
+    pixman_f_transform t;
+    pixman_f_transform_init_identity(&t);
+    t.m[1][1] = -1.0;
+    t.m[1][2] = static_cast<double>(height);
+    return t;
+}
 
 // Pixels whose centres lie inside the world rect.
 PixelRect coveredPixels(const Rect& r) {
@@ -26,7 +49,7 @@ PixelRect coveredPixels(const Rect& r) {
             static_cast<int>(std::ceil(r.getMaxX() - 0.5f)), static_cast<int>(std::ceil(r.getMaxY() - 0.5f))};
 }
 
-inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+using premultiplied::div255;
 
 // Premultiplied source over premultiplied destination.
 inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
@@ -41,47 +64,10 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
         (b + div255(db * inv));
 }
 
-// Straight texel -> premultiplied, tinted and faded; `fade` 0..255.
-inline void shade(uint32_t texel, const Color3B& tint, uint32_t fade, uint32_t& a, uint32_t& r, uint32_t& g,
-                  uint32_t& b) {
-    a = div255((texel >> 24) * fade);
-    r = div255(div255(((texel >> 16) & 0xff) * tint.r) * a);
-    g = div255(div255(((texel >> 8) & 0xff) * tint.g) * a);
-    b = div255(div255((texel & 0xff) * tint.b) * a);
-}
-
 bool scalesPixels(const Affine& m) {
     return std::fabs(m.b) > 1e-5f || std::fabs(m.c) > 1e-5f || std::fabs(std::fabs(m.a) - 1.f) > 1e-5f ||
            std::fabs(std::fabs(m.d) - 1.f) > 1e-5f;
 }
-
-}  // namespace
-
-struct Renderer::Impl {
-    std::vector<uint32_t> frame;
-    std::vector<std::vector<uint32_t>> groups;  // kept allocated between frames
-    size_t groupDepth = 0;
-    std::vector<PixelRect> clips;
-    PixelRect bounds;
-
-    std::vector<uint32_t>& target() { return groupDepth == 0 ? frame : groups[groupDepth - 1]; }
-    PixelRect clip() const { return clips.empty() ? bounds : clips.back(); }
-};
-
-Renderer::Renderer(int width, int height) : m_impl(std::make_unique<Impl>()), m_width(width), m_height(height) {
-    ENGINE_CHECK(width > 0 && height > 0, "renderer of empty size");
-    m_impl->frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xff000000u);
-    m_impl->bounds = {0, 0, width, height};
-}
-
-Renderer::~Renderer() = default;
-
-void Renderer::clear(const Color3B& color) {
-    uint32_t v = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
-    std::fill(m_impl->target().begin(), m_impl->target().end(), v);
-}
-
-namespace {
 
 // The x range of pixels on one row whose centres map inside [0,w) x [0,h) of node space, given
 // u = u0 + du*(x+0.5) and v = v0 + dv*(x+0.5); clipped to [x0, x1).
@@ -109,123 +95,254 @@ void rowSpan(float u0, float du, float w, float v0, float dv, float h, int x0, i
     to = std::min(x1, static_cast<int>(std::min(1e9f, std::ceil(hi - 0.5f))));
 }
 
+// The pixels of `area` whose centres fall inside the quad (0,0)-size of node space, as world
+// rects: one for an upright quad, a row each when it is rotated.
+std::vector<PixelRect> quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area) {
+    const Affine inv = nodeToWorld.inverse();
+    // Upright, every row has the same span, and a row is in or out as a whole.
+    const bool upright = inv.b == 0.f && inv.c == 0.f;
+    int uprightFrom = 0, uprightTo = 0;
+    if (upright) rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, uprightFrom, uprightTo);
+    std::vector<PixelRect> rects;
+    for (int y = area.y0; y < area.y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        int from = uprightFrom, to = uprightTo;
+        if (!upright)
+            rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1,
+                    from, to);
+        else if (const float v = inv.d * py + inv.ty; v < 0.f || v >= size.height)
+            continue;
+        if (from >= to) continue;
+        if (!rects.empty() && rects.back().y1 == y && rects.back().x0 == from && rects.back().x1 == to)
+            rects.back().y1 = y + 1;
+        else
+            rects.push_back({from, y, to, y + 1});
+    }
+    return rects;
+}
+
+// 8-bit premultiplied channels as pixman's 16-bit colour, which it reads back exactly.
+pixman_color_t colour16(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return {static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257), static_cast<uint16_t>(b * 257),
+            static_cast<uint16_t>(a * 257)};
+}
+
+// A solid mask of `opacity`, or none when opaque.
+pixman_image_t* fadeMask(uint8_t opacity) {
+    if (opacity == 255) return nullptr;
+    const pixman_color_t c = colour16(opacity, opacity, opacity, opacity);
+    return pixman_image_create_solid_fill(&c);
+}
+
+void unref(pixman_image_t* image) {
+    if (image) pixman_image_unref(image);
+}
+
+// A frame-sized layer: its pixels and pixman's view of them.
+struct Layer {
+    std::vector<uint32_t> bits;
+    pixman_image_t* image = nullptr;
+    PixelRect drawn;  // what was drawn since the layer was last emptied
+
+    Layer(int width, int height, uint32_t fill)
+        : bits(static_cast<size_t>(width) * static_cast<size_t>(height), fill),
+          image(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height, bits.data(), width * 4)) {
+        ENGINE_CHECK(image, "cannot make a layer");
+    }
+    ~Layer() { pixman_image_unref(image); }
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+};
+
 }  // namespace
+
+struct Renderer::Impl {
+    int width = 0, height = 0;
+    Layer frame;
+    std::vector<std::unique_ptr<Layer>> groups;  // kept allocated (and transparent) between frames
+    size_t groupDepth = 0;
+    std::vector<PixelRect> clips;
+    PixelRect bounds;
+    // A clear of the frame not yet written: an opaque image over the whole frame makes it moot.
+    std::optional<uint32_t> pendingClear;
+
+    Impl(int w, int h) : width(w), height(h), frame(w, h, 0xff000000u), bounds{0, 0, w, h} {}
+
+    Layer& target() { return groupDepth == 0 ? frame : *groups[groupDepth - 1]; }
+    PixelRect clip() const { return clips.empty() ? bounds : clips.back(); }
+
+    void settle() {
+        if (!pendingClear) return;
+        fill(frame, bounds, *pendingClear);
+        pendingClear.reset();
+    }
+
+    // Writes `value` over the rect of `layer`, no blending.
+    void fill(Layer& layer, const PixelRect& r, uint32_t value) {
+        pixman_fill(layer.bits.data(), width, 32, r.x0, imageRow(r.y1 - 1, height), r.x1 - r.x0, r.y1 - r.y0, value);
+    }
+
+    // `src` (and `mask`) over the target at each rect; `src` is sampled at image point
+    // (X + dx, Y + dy) for the target's image pixel (X, Y).
+    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const std::vector<PixelRect>& rects,
+                   int dx = 0, int dy = 0) {
+        Layer& out = target();
+        for (const PixelRect& r : rects) {
+            const int x = r.x0, y = imageRow(r.y1 - 1, height);
+            pixman_image_composite32(op, src, mask, out.image, x + dx, y + dy, 0, 0, x, y, r.x1 - r.x0, r.y1 - r.y0);
+            out.drawn = out.drawn.unite(r);
+        }
+    }
+};
+
+Renderer::Renderer(int width, int height) : m_width(width), m_height(height) {
+    ENGINE_CHECK(width > 0 && height > 0, "renderer of empty size");
+    m_impl = std::make_unique<Impl>(width, height);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::clear(const Color3B& color) {
+    const uint32_t v = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    Impl& im = *m_impl;
+    if (im.groupDepth == 0) {
+        im.pendingClear = v;
+        return;
+    }
+    im.fill(im.target(), im.bounds, v);
+    im.target().drawn = im.bounds;
+}
 
 void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
                            uint8_t opacity) {
     const float w = src.size.width, h = src.size.height;
     if (opacity == 0 || w <= 0.f || h <= 0.f) return;
     if (nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c == 0.f) return;
-    PixelRect area = coveredPixels(nodeToWorld.applyRect(Rect(0, 0, w, h))).intersect(m_impl->clip());
+    Impl& im = *m_impl;
+    const PixelRect area = coveredPixels(nodeToWorld.applyRect(Rect(0, 0, w, h))).intersect(im.clip());
     if (area.empty()) return;
-    const Affine inv = nodeToWorld.inverse();
-    const uint32_t* texels = texture.getPixels().data();
     const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    // Texels the rect may read, clamped to the image.
+    // The cell: texels the rect may read, clamped to the image. Sampling clamps at its edges, so
+    // a scaled cell never reads its neighbours on the sheet.
     const int sx0 = std::max(0, static_cast<int>(std::floor(src.origin.x)));
     const int sy0 = std::max(0, static_cast<int>(std::floor(src.origin.y)));
-    const int sx1 = std::min(tw, static_cast<int>(std::ceil(src.origin.x + w))) - 1;
-    const int sy1 = std::min(th, static_cast<int>(std::ceil(src.origin.y + h))) - 1;
-    if (sx1 < sx0 || sy1 < sy0) return;
-    const bool bilinear = scalesPixels(nodeToWorld);
-    const bool plain = tint == Color3B::WHITE && opacity == 255;
-    std::vector<uint32_t>& out = m_impl->target();
+    const int sx1 = std::min(tw, static_cast<int>(std::ceil(src.origin.x + w)));
+    const int sy1 = std::min(th, static_cast<int>(std::ceil(src.origin.y + h)));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    const std::vector<PixelRect> rects = quadPixels(nodeToWorld, Size(w, h), area);
+    if (rects.empty()) return;
 
-    for (int y = area.y0; y < area.y1; ++y) {
-        uint32_t* row = out.data() + static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width);
-        const float py = static_cast<float>(y) + 0.5f;
-        // Node space is y up, the image y down: texel = (src.x + u, src.y + h - v).
-        const float fx0 = src.origin.x + inv.c * py + inv.tx, fdx = inv.a;
-        const float fy0 = src.origin.y + h - (inv.d * py + inv.ty), fdy = -inv.b;
-        int from, to;
-        rowSpan(inv.c * py + inv.tx, inv.a, w, inv.d * py + inv.ty, inv.b, h, area.x0, area.x1, from, to);
-        for (int x = from; x < to; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float fx = fx0 + fdx * px, fy = fy0 + fdy * px;
-            uint32_t a, r, g, b;
-            if (!bilinear) {
-                const int ix = std::clamp(static_cast<int>(fx), sx0, sx1);
-                const int iy = std::clamp(static_cast<int>(fy), sy0, sy1);
-                const uint32_t t = texels[iy * tw + ix];
-                if (plain) {
-                    a = t >> 24;
-                    r = div255(((t >> 16) & 0xff) * a);
-                    g = div255(((t >> 8) & 0xff) * a);
-                    b = div255((t & 0xff) * a);
-                } else {
-                    shade(t, tint, opacity, a, r, g, b);
-                }
-            } else {
-                // Premultiplied taps in 8-bit fixed point; tint and fade once on the result.
-                const float gx = fx - 0.5f, gy = fy - 0.5f;
-                const int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
-                const uint32_t wx = static_cast<uint32_t>((gx - static_cast<float>(x0)) * 256.f);
-                const uint32_t wy = static_cast<uint32_t>((gy - static_cast<float>(y0)) * 256.f);
-                const int xa = std::clamp(x0, sx0, sx1), xb = std::clamp(x0 + 1, sx0, sx1);
-                const int ya = std::clamp(y0, sy0, sy1), yb = std::clamp(y0 + 1, sy0, sy1);
-                const uint32_t taps[4] = {texels[ya * tw + xa], texels[ya * tw + xb], texels[yb * tw + xa],
-                                          texels[yb * tw + xb]};
-                const uint32_t k[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-                uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const uint32_t ta = taps[i] >> 24;
-                    sa += ta * k[i];
-                    sr += div255(((taps[i] >> 16) & 0xff) * ta) * k[i];
-                    sg += div255(((taps[i] >> 8) & 0xff) * ta) * k[i];
-                    sb += div255((taps[i] & 0xff) * ta) * k[i];
-                }
-                a = div255(((sa + 32768) >> 16) * opacity);
-                r = div255(div255(((sr + 32768) >> 16) * tint.r) * opacity);
-                g = div255(div255(((sg + 32768) >> 16) * tint.g) * opacity);
-                b = div255(div255(((sb + 32768) >> 16) * tint.b) * opacity);
-                r = std::min(r, a);
-                g = std::min(g, a);
-                b = std::min(b, a);
-            }
-            blend(row[x], a, r, g, b);
+    // Image pixel -> world -> node -> cell texel: node (u, v) is texel (src.x + u, src.y + h - v).
+    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(m_height), t;
+    pixman_f_transform_init_identity(&cellFromNode);
+    cellFromNode.m[1][1] = -1.0;
+    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
+    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + h - sy0;
+    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
+                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
+                                               {0.0, 0.0, 1.0}}};
+    if (!pixman_f_transform_invert(&nodeFromWorld, &worldFromNode)) return;
+    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
+    pixman_f_transform_multiply(&t, &cellFromNode, &t);
+
+    const bool scaled = scalesPixels(nodeToWorld);
+    // Unscaled and upright: a whole-pixel offset to the texel under each pixel centre.
+    const bool offset = !scaled && nodeToWorld.a > 0.f && nodeToWorld.d > 0.f;
+    int dx = 0, dy = 0;
+    pixman_transform fixed;
+    if (offset) {
+        const PixelRect& r = rects[0];
+        const double X = r.x0 + 0.5, Y = imageRow(r.y0, m_height) + 0.5;
+        dx = static_cast<int>(std::floor(t.m[0][0] * X + t.m[0][1] * Y + t.m[0][2])) - r.x0;
+        dy = static_cast<int>(std::floor(t.m[1][0] * X + t.m[1][1] * Y + t.m[1][2])) - imageRow(r.y0, m_height);
+    } else {
+        if (!pixman_transform_from_pixman_f_transform(&fixed, &t)) return;
+        if (!scaled) {
+            // Flipped: pixman's nearest filter takes the lower texel at a tie, the texel under
+            // the pixel centre is the upper one.
+            fixed.matrix[0][2] += pixman_fixed_e;
+            fixed.matrix[1][2] += pixman_fixed_e;
         }
     }
+
+    const int cw = sx1 - sx0, ch = sy1 - sy0;
+    const uint32_t* texels;
+    int stride;
+    if (tint == Color3B::WHITE) {
+        texels = texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
+        stride = tw;
+    } else {
+        texels = texture.tintedCell(tint, sx0, sy0, cw, ch).data();
+        stride = cw;
+    }
+    const bool opaque = texture.isOpaque();
+    // An opaque image over the whole frame hides the clear under it.
+    if (im.pendingClear && opaque && opacity == 255 && rects.size() == 1 && rects[0] == im.bounds)
+        im.pendingClear.reset();
+    im.settle();
+
+    // pixman reads the texels only. Unfaded, an opaque format lets it copy instead of blending;
+    // faded, its fast paths want the alpha format.
+    const pixman_format_code_t format = opaque && opacity == 255 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    pixman_image_t* cell = pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
+    ENGINE_CHECK(cell, "cannot wrap a texture cell");
+    pixman_image_set_repeat(cell, PIXMAN_REPEAT_PAD);
+    if (!offset) {
+        pixman_image_set_transform(cell, &fixed);
+        pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    pixman_image_t* mask = fadeMask(opacity);
+    im.composite(PIXMAN_OP_OVER, cell, mask, rects, dx, dy);
+    unref(mask);
+    pixman_image_unref(cell);
 }
 
 void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color3B& color, uint8_t opacity) {
     if (opacity == 0 || size.width <= 0.f || size.height <= 0.f) return;
     if (nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c == 0.f) return;
-    PixelRect area = coveredPixels(nodeToWorld.applyRect(Rect(0, 0, size.width, size.height))).intersect(m_impl->clip());
+    Impl& im = *m_impl;
+    const PixelRect area =
+        coveredPixels(nodeToWorld.applyRect(Rect(0, 0, size.width, size.height))).intersect(im.clip());
     if (area.empty()) return;
-    const Affine inv = nodeToWorld.inverse();
+    const std::vector<PixelRect> rects = quadPixels(nodeToWorld, size, area);
+    if (rects.empty()) return;
+    if (opacity == 255 && im.pendingClear && rects.size() == 1 && rects[0] == im.bounds) im.pendingClear.reset();
+    im.settle();
     const uint32_t a = opacity, r = div255(uint32_t(color.r) * a), g = div255(uint32_t(color.g) * a),
                    b = div255(uint32_t(color.b) * a);
-    std::vector<uint32_t>& out = m_impl->target();
-    for (int y = area.y0; y < area.y1; ++y) {
-        uint32_t* row = out.data() + static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width);
-        const float py = static_cast<float>(y) + 0.5f;
-        for (int x = area.x0; x < area.x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float u = inv.a * px + inv.c * py + inv.tx;
-            const float v = inv.b * px + inv.d * py + inv.ty;
-            if (u < 0.f || u >= size.width || v < 0.f || v >= size.height) continue;
-            blend(row[x], a, r, g, b);
+    if (opacity == 255) {
+        for (const PixelRect& rect : rects) {
+            im.fill(im.target(), rect, 0xff000000u | r << 16 | g << 8 | b);
+            im.target().drawn = im.target().drawn.unite(rect);
         }
+        return;
     }
+    const pixman_color_t c = colour16(a, r, g, b);
+    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects);
+    pixman_image_unref(solid);
 }
 
 void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Vec2& to, float radius,
                            const Color4F& color, uint8_t opacity) {
     const float alpha = std::clamp(color.a, 0.f, 1.f) * static_cast<float>(opacity);
     if (alpha <= 0.f || radius <= 0.f) return;
+    Impl& im = *m_impl;
     const Vec2 p0 = nodeToWorld.apply(from), p1 = nodeToWorld.apply(to);
     const float r = radius * std::sqrt(std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c));
     const Rect box(std::min(p0.x, p1.x) - r - 1.f, std::min(p0.y, p1.y) - r - 1.f, std::fabs(p1.x - p0.x) + 2 * r + 2.f,
                    std::fabs(p1.y - p0.y) + 2 * r + 2.f);
-    PixelRect area = coveredPixels(box).intersect(m_impl->clip());
+    const PixelRect area = coveredPixels(box).intersect(im.clip());
     if (area.empty()) return;
+    im.settle();
     const Vec2 d = p1 - p0;
     const float len2 = d.x * d.x + d.y * d.y;
     const float cr = std::clamp(color.r, 0.f, 1.f), cg = std::clamp(color.g, 0.f, 1.f),
                 cb = std::clamp(color.b, 0.f, 1.f);
-    std::vector<uint32_t>& out = m_impl->target();
+    // A few small capsules a frame (the HP bars): a direct loop beats building a pixman mask.
+    Layer& out = im.target();
     for (int y = area.y0; y < area.y1; ++y) {
-        uint32_t* row = out.data() + static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width);
+        uint32_t* row = out.bits.data() + static_cast<size_t>(imageRow(y, m_height)) * static_cast<size_t>(m_width);
         for (int x = area.x0; x < area.x1; ++x) {
             const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float t = len2 > 0.f ? ((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) / len2 : 0.f;
@@ -239,6 +356,7 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
                   static_cast<uint32_t>(cg * a + 0.5f), static_cast<uint32_t>(cb * a + 0.5f));
         }
     }
+    out.drawn = out.drawn.unite(area);
 }
 
 void Renderer::pushClip(const Rect& world) { m_impl->clips.push_back(coveredPixels(world).intersect(m_impl->clip())); }
@@ -250,35 +368,42 @@ void Renderer::popClip() {
 
 void Renderer::beginGroup() {
     Impl& im = *m_impl;
-    if (im.groups.size() <= im.groupDepth) im.groups.emplace_back();
-    im.groups[im.groupDepth].assign(im.frame.size(), 0u);
+    im.settle();
+    if (im.groups.size() <= im.groupDepth) im.groups.push_back(std::make_unique<Layer>(m_width, m_height, 0u));
     ++im.groupDepth;
 }
 
 void Renderer::endGroup(uint8_t alpha) {
     Impl& im = *m_impl;
     ENGINE_CHECK(im.groupDepth > 0, "endGroup without beginGroup");
-    const std::vector<uint32_t>& layer = im.groups[--im.groupDepth];
-    std::vector<uint32_t>& out = im.target();
-    if (alpha == 0) return;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const uint32_t s = layer[i];
-        if (s == 0) continue;
-        blend(out[i], div255((s >> 24) * alpha), div255(((s >> 16) & 0xff) * alpha), div255(((s >> 8) & 0xff) * alpha),
-              div255((s & 0xff) * alpha));
+    Layer& layer = *im.groups[--im.groupDepth];
+    const PixelRect drawn = layer.drawn;
+    if (drawn.empty()) return;
+    // Only what the group drew is composited, then emptied for the next group.
+    if (alpha > 0) {
+        pixman_image_t* mask = fadeMask(alpha);
+        im.composite(PIXMAN_OP_OVER, layer.image, mask, {drawn});
+        unref(mask);
     }
+    im.fill(layer, drawn, 0u);
+    layer.drawn = {};
 }
 
 uint32_t Renderer::pixelAt(int x, int y) const {
     ENGINE_CHECK(x >= 0 && x < m_width && y >= 0 && y < m_height, "pixelAt outside the frame");
-    return m_impl->frame[static_cast<size_t>(m_height - 1 - y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+    m_impl->settle();
+    return m_impl->frame.bits[static_cast<size_t>(imageRow(y, m_height)) * static_cast<size_t>(m_width) +
+                              static_cast<size_t>(x)];
 }
 
-const std::vector<uint32_t>& Renderer::pixels() const { return m_impl->frame; }
+const std::vector<uint32_t>& Renderer::pixels() const {
+    m_impl->settle();
+    return m_impl->frame.bits;
+}
 
 bool Renderer::savePng(const std::string& path) const {
     std::string error;
-    if (!backend::savePng(path, m_width, m_height, m_impl->frame, error)) {
+    if (!backend::savePng(path, m_width, m_height, pixels(), error)) {
         diag("RENDER", "cannot write '%s': %s", path.c_str(), error.c_str());
         return false;
     }

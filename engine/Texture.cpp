@@ -4,12 +4,16 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "Log.h"
+#include "Premultiplied.h"
 #include "backend/ImageIO.h"
 
 namespace engine {
 namespace {
+
 bool g_placeholder = false;
-}
+constexpr size_t kTintedCells = 4;
+
+}  // namespace
 
 Texture* Texture::createWithFile(const std::string& assetPath) {
     backend::Image image;
@@ -34,8 +38,29 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<uint32_t> 
     t->m_width = width;
     t->m_height = height;
     t->m_pixels = std::move(pixels);
+    t->m_premultiplied.reserve(t->m_pixels.size());
+    for (uint32_t p : t->m_pixels) {
+        t->m_premultiplied.push_back(premultiplied::fromStraight(p));
+        t->m_opaque = t->m_opaque && p >> 24 == 255;
+    }
     t->autorelease();
     return t;
+}
+
+const std::vector<uint32_t>& Texture::tintedCell(const Color3B& tint, int x, int y, int w, int h) const {
+    ENGINE_CHECK(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= m_width && y + h <= m_height,
+                 "tinted cell outside the texture");
+    for (const Tinted& c : m_tinted)
+        if (c.tint == tint && c.x == x && c.y == y && c.w == w && c.h == h) return c.texels;
+    if (m_tinted.size() == kTintedCells) m_tinted.erase(m_tinted.begin());
+    Tinted& c = m_tinted.emplace_back(Tinted{tint, x, y, w, h, {}});
+    c.texels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int row = y; row < y + h; ++row) {
+        const uint32_t* straight = m_pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(m_width);
+        for (int col = x; col < x + w; ++col)
+            c.texels.push_back(premultiplied::fromStraight(straight[col], tint.r, tint.g, tint.b));
+    }
+    return c.texels;
 }
 
 Size Texture::getContentSize() const {

@@ -1,4 +1,5 @@
-// Reference-counted RGBA pixels loaded from a file or built in memory.
+// Reference-counted RGBA pixels loaded from a file or built in memory, with the premultiplied
+// copy the renderer composites from.
 #pragma once
 
 #include "Ref.h"
@@ -27,13 +28,30 @@ public:
     Size getContentSize() const;
     const std::string& getPath() const { return m_path; }
     const std::vector<uint32_t>& getPixels() const { return m_pixels; }
+    // The same texels premultiplied, made once at creation.
+    const std::vector<uint32_t>& getPremultiplied() const { return m_premultiplied; }
+    // Every texel is opaque.
+    bool isOpaque() const { return m_opaque; }
+    // The premultiplied texels of the cell (x, y, w, h) of the image, texel colour times `tint`
+    // then alpha, in rows of w; the cell must lie inside the image. The last few asked for are
+    // kept here, so a label pays once for its colour and the copies go with the texture; the
+    // reference holds until the next call.
+    const std::vector<uint32_t>& tintedCell(const Color3B& tint, int x, int y, int w, int h) const;
 
 private:
     Texture() = default;
+    struct Tinted {
+        Color3B tint;
+        int x, y, w, h;
+        std::vector<uint32_t> texels;
+    };
     int m_width = 0;
     int m_height = 0;
     std::string m_path;
     std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t> m_premultiplied;
+    bool m_opaque = true;
+    mutable std::vector<Tinted> m_tinted;  // oldest first
 };
 
 }  // namespace engine

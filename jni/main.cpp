@@ -2,15 +2,20 @@
 // one application object (hooks 1 and 2), then the script and/or the frame loop.
 #include "ADFMovieReward.h"
 #include "AppSettings.h"
+#include "Director.h"
 #include "Driver.h"
+#include "GLView.h"
 #include "Log.h"
 #include "Overlays.h"
 #include "ProgramOptions.h"
 #include "ScriptRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     ProgramOptions options;
@@ -37,6 +42,19 @@ int main(int argc, char** argv) {
         script = &scriptFile;
     }
 
+    // Without its assets the game would start blank, without its data folder unsaved.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetDir, ec)) {
+        std::fprintf(stderr, "morvel: no assets folder at '%s'\n", options.assetDir.c_str());
+        return 1;
+    }
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec || ::access(options.dataDir.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "morvel: cannot create the data folder '%s': %s\n", options.dataDir.c_str(),
+                     (ec ? ec : std::error_code(errno, std::generic_category())).message().c_str());
+        return 1;
+    }
+
     ScriptOutput out(true);
     if (!options.logFile.empty()) {
         engine::LogCapture::setLogFile(options.logFile);
@@ -55,6 +73,18 @@ int main(int argc, char** argv) {
 
     Driver driver(config);
     if (!options.headless) {
+        // The window the start-up handler would create, opened first so that a player without a
+        // display is told at once instead of getting a game nobody sees.
+        std::string why;
+        engine::GLView* window = engine::GLView::createWindow("Morvel", why);
+        if (!window) {
+            std::fprintf(stderr,
+                         "morvel: cannot open a window: %s\n"
+                         "morvel: to run without a display, give --headless (and --script FILE to drive it)\n",
+                         why.c_str());
+            return 1;
+        }
+        engine::Director::getInstance()->setOpenGLView(window);
         // A desktop player sees what the ad modules show, and a video is always ready to watch,
         // playing for five seconds. Headless runs keep the tests' defaults and clean frames.
         platform::Overlays::install(AppSettings::kVideoAppId);

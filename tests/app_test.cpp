@@ -406,6 +406,8 @@ TEST_F(AppTest, OverlaysShowTheModulesAndATapClosesTheFullScreenAd) {
     ADFMovieReward::fire(video, ADFMovieReward::Event::FinishedPlaying);
     d().frames(1);
 
+    // The tap catcher follows what a window shows; headless, the frame is drawn only on demand.
+    Director::getInstance()->drawFrame();
     d().tap({240, 700});
     d().frames(1);
     EXPECT_TRUE(ImobileModule::getFullScreenShowing().empty());

@@ -67,12 +67,11 @@ protected:
     // long battles fast; the picture test attaches a headless view.
     static void startDirector() { Director::getInstance()->setAnimationInterval(kFrame); }
 
-    static Renderer& attachView() {
+    static void attachView() {
         GLView::setHeadless(true);
         GLView* view = GLView::create("Morvel");
         view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
         Director::getInstance()->setOpenGLView(view);
-        return view->getRenderer();
     }
 
     // Drops the running screen and everything the engine holds, as leaving the app would.
@@ -621,9 +620,10 @@ TEST_F(BattleTest, BattleLongFightStaysSound) {
 }
 
 TEST_F(BattleTest, BattleScreenshotShowsTheHpBar) {
-    Renderer& renderer = attachView();
+    attachView();
     GameLayer* layer = startMain();
     step(2);
+    const Renderer& renderer = Director::getInstance()->drawFrame();
     ASSERT_TRUE(renderer.savePng(m_root + "/battle.png"));
     GameUnitEnamy* target = monster(layer, 1);
     const Size size = target->getContentSize();

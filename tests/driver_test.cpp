@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -148,6 +149,9 @@ TEST_F(DriverCommands, ErrorsNameTheLineAndStop) {
         {"missing argument", "tap 10", "script line 1: expected 'tap X Y'"},
         {"not a number", "wait soon", "script line 1: expected 'wait SECONDS'"},
         {"negative frames", "frames -1", "script line 1: expected 'frames N'"},
+        {"wait beyond any frame count", "wait 1e30", "script line 1: expected 'wait SECONDS'"},
+        {"hold beyond any frame count", "hold 10 10 1e30", "script line 1: expected 'hold X Y SECONDS'"},
+        {"swipe beyond any frame count", "swipe 1 1 2 2 1e30", "script line 1: expected 'swipe X1 Y1 X2 Y2 SECONDS'"},
         {"bad key", "key home", "script line 1: expected 'key back'"},
         {"clock sub-command", "clock jump 5", "script line 1: expected 'clock set EPOCH | clock advance SECONDS'"},
         {"pref too big", "pref set k 4294967296", "script line 1: pref set: 4294967296 does not fit in 32 bits"},
@@ -235,6 +239,60 @@ TEST_F(DriverReadBack, HeadlessScreenshotIsWritten) {
     EXPECT_EQ(frame.pixelAt(150, 400), 0xFF3C78C8u);
 }
 
+// Headless frames are drawn only for a screenshot, from the scene as it stands: the same
+// picture as the frame a window drew in its own frame loop, at every point of the battle.
+TEST_F(DriverReadBack, ScreenshotOnDemandMatchesAWindowDrawingEveryFrame) {
+    testsupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    const std::string dir = (fs::temp_directory_path() / ("morvel-shots-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir);
+    auto play = [&](bool window) {
+        DriverConfig config;
+        config.assetDir = MORVEL_ASSET_DIR;
+        config.clock = kEpoch;
+        config.language = engine::LanguageType::ENGLISH;
+        Driver driver(config);
+        if (window) {
+            std::string error;
+            engine::GLView* view = engine::GLView::createWindow("Morvel", error);
+            ASSERT_NE(view, nullptr) << error;
+            engine::Director::getInstance()->setOpenGLView(view);
+        }
+        ASSERT_TRUE(driver.launch());
+        ASSERT_EQ(engine::Director::getInstance()->getOpenGLView()->isHeadless(), !window);
+        auto shot = [&](const std::string& name) {
+            const std::string path = dir + "/" + name + (window ? ".window.png" : ".headless.png");
+            // The window's frame as its loop drew it; headless, drawn now.
+            if (window) {
+                ASSERT_TRUE(engine::Director::getInstance()->getOpenGLView()->getRenderer().savePng(path));
+            } else {
+                ASSERT_TRUE(driver.screenshot(path));
+            }
+        };
+        driver.frames(3);
+        shot("title");
+        driver.tap(Vec2(235, 455));
+        driver.tap(Vec2(250, 360));
+        driver.frames(5);
+        ASSERT_EQ(driver.stack().back(), "1 \"MainScene\"");
+        shot("battle-start");
+        driver.wait(1);
+        shot("battle");
+    };
+    play(true);
+    play(false);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* name : {"title", "battle-start", "battle"}) {
+        SCOPED_TRACE(name);
+        const std::string window = bytes(dir + "/" + name + ".window.png");
+        ASSERT_FALSE(window.empty());
+        EXPECT_TRUE(window == bytes(dir + "/" + name + ".headless.png"));
+    }
+    fs::remove_all(dir);
+}
+
 // --- the program itself -------------------------------------------------------------------
 
 
@@ -249,7 +307,7 @@ TEST(DriverOptions, ParsesEveryOptionAndRefusesBadOnes) {
     } rows[] = {
         {"defaults without a display", {}, nullptr, "/xdg", nullptr,
          [](const ProgramOptions& o) {
-             EXPECT_TRUE(o.headless);
+             EXPECT_FALSE(o.headless) << "a window is asked for; without a display it fails loudly";
              EXPECT_EQ(o.dataDir, "/xdg/morvel");
              EXPECT_EQ(o.assetDir, "/assets/");
              EXPECT_FALSE(o.language);
@@ -257,7 +315,6 @@ TEST(DriverOptions, ParsesEveryOptionAndRefusesBadOnes) {
              EXPECT_TRUE(o.java);
              EXPECT_EQ(o.script, "");
          }},
-        {"a display means a window", {}, ":0", "/xdg", nullptr, [](const ProgramOptions& o) { EXPECT_FALSE(o.headless); }},
         {"home when XDG is relative", {}, ":0", "rel", nullptr,
          [](const ProgramOptions& o) { EXPECT_EQ(o.dataDir, "/home/player/.local/share/morvel"); }},
         {"every option",
@@ -318,11 +375,12 @@ std::string programPath() {
     return (fs::read_symlink("/proc/self/exe").parent_path() / "morvel").string();
 }
 
-ProgramRun runProgram(const std::string& args, const std::string& script) {
+// `env` goes before the program: "env NAME=VALUE -u NAME " or "".
+ProgramRun runProgram(const std::string& args, const std::string& script, const std::string& env = "") {
     ProgramRun r;
     std::string scriptPath = (fs::temp_directory_path() / ("morvel-script-" + std::to_string(::getpid()))).string();
     std::ofstream(scriptPath) << script;
-    std::string command = programPath() + " " + args + " --script " + scriptPath + " 2>&1";
+    std::string command = env + programPath() + " " + args + " --script " + scriptPath + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -363,6 +421,59 @@ TEST_F(DriverProgram, HeadlessScriptRunAndExitCodes) {
     ProgramRun badOption = runProgram("--headless --lang fr", "");
     EXPECT_EQ(badOption.rc, 2);
     EXPECT_THAT(badOption.output, HasSubstr("morvel: --lang takes ja or en, not 'fr'"));
+    fs::remove_all(dir);
+}
+
+// What a player meets when the program cannot start the game they asked for: one line naming
+// the cause, a failed exit, and no game started behind it.
+TEST_F(DriverProgram, StartUpFailuresAreReportedAndExitNonZero) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
+    const std::string dir = (fs::temp_directory_path() / ("morvel-start-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir);
+    std::ofstream(dir + "/file") << "not a folder";
+    const std::string data = "--no-java --data-dir " + dir + "/data";
+    const std::string noWindow = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ";
+    const struct {
+        const char* id;
+        std::string env;
+        std::string args;
+        std::vector<std::string> said;
+    } rows[] = {
+        {"no display", noWindow + "-u DISPLAY ", data,
+         {"morvel: cannot open a window: ", "give --headless (and --script FILE to drive it)"}},
+        {"a display that is not there", noWindow + "DISPLAY=:1999 ", data,
+         {"morvel: cannot open a window: ", "give --headless"}},
+        {"no assets folder", "", "--headless " + data + " --assets " + dir + "/none",
+         {"morvel: no assets folder at '" + dir + "/none'"}},
+        {"a data folder that cannot be made", "", "--headless --no-java --data-dir " + dir + "/file/data",
+         {"morvel: cannot create the data folder '" + dir + "/file/data': "}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        ProgramRun r = runProgram(row.args, "frames 2\nquit\n", row.env);
+        EXPECT_EQ(r.rc, 1) << r.output;
+        for (const std::string& piece : row.said) EXPECT_THAT(r.output, HasSubstr(piece));
+        EXPECT_THAT(r.output, Not(HasSubstr("Top:"))) << "no screen is built";
+    }
+    fs::remove_all(dir);
+}
+
+// A window without a sound device: one line of the game's, none of the sound library's.
+TEST_F(DriverProgram, NoSoundDeviceIsOneLine) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
+    const std::string dir = (fs::temp_directory_path() / ("morvel-sound-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir);
+    std::ofstream(dir + "/alsa.conf") << "";  // a sound system that knows no device
+    ProgramRun r = runProgram("--no-java --data-dir " + dir + "/data", "frames 3\nquit\n",
+                              "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=" + dir + "/alsa.conf ");
+    EXPECT_EQ(r.rc, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("Top:")) << "the title started";
+    EXPECT_THAT(r.output, Not(HasSubstr("ALSA")));
+    std::istringstream lines(r.output);
+    int audioLines = 0;
+    for (std::string line; std::getline(lines, line);) audioLines += line.rfind("AUDIO: ", 0) == 0;
+    EXPECT_EQ(audioLines, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("AUDIO: no audio device (alsa driver): the game plays without sound\n"));
     fs::remove_all(dir);
 }
 

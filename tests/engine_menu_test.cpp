@@ -414,7 +414,7 @@ TEST_F(EngineMenuTest, ScrollViewClipsDrawingToItsWindow) {
     tall->setAnchorPoint(Vec2(0, 0));
     scroll->addChild(tall);
     Director::getInstance()->runFrame();
-    Renderer& r = Director::getInstance()->getOpenGLView()->getRenderer();
+    Renderer& r = Director::getInstance()->drawFrame();
     const uint32_t white = 0xFFFFFFFF;
     EXPECT_EQ(r.pixelAt(50, 205), white);
     EXPECT_EQ(r.pixelAt(50, 645), white);

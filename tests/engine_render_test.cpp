@@ -1,6 +1,6 @@
 // The drawing side of the engine, checked through headless frames: texture and animation caches,
-// labels (readback, wrapping, font substitution, Japanese), a screenshot, tiled maps, letterboxing
-// and the transitions' blending.
+// labels (readback, wrapping, font substitution, Japanese), a screenshot, tiled maps, letterboxing,
+// the clear and group layers, tinted copies, and the transitions' blending.
 #include "Animation.h"
 #include "Director.h"
 #include "DrawNode.h"
@@ -26,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -93,7 +94,8 @@ struct EngineRenderTest : testing::Test {
         return layer;
     }
 
-    Renderer& frame() { return Director::getInstance()->getOpenGLView()->getRenderer(); }
+    // The frame as it would be seen now (headless frames are drawn only on demand).
+    Renderer& frame() { return Director::getInstance()->drawFrame(); }
 
     // Writes a PNG of `w`x`h` pixels filled by `pixel(x, y)` (y down, as in image files).
     template <class F>
@@ -117,9 +119,10 @@ struct EngineRenderTest : testing::Test {
 
     // Ink (non-black pixels) inside a world rect of the frame.
     int inkIn(int x0, int y0, int x1, int y1) {
+        const Renderer& drawn = frame();
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += frame().pixelAt(x, y) != kBlack;
+            for (int x = x0; x < x1; ++x) n += drawn.pixelAt(x, y) != kBlack;
         return n;
     }
 
@@ -498,6 +501,53 @@ TEST_F(EngineRenderTest, TiledMapRefusesBrokenFiles) {
         LogCapture::clear();
         EXPECT_EQ(TMXTiledMap::create(name), nullptr);
         EXPECT_EQ(diagCount(row.why), 1u);
+    }
+}
+
+// --- compositing ------------------------------------------------------------------------------
+
+TEST_F(EngineRenderTest, ClearAndGroupsLeaveNothingBehind) {
+    writeImage("img/opaque.png", 480, 800, [](int, int) { return kRed; });
+    Layer* layer = runScene();
+    Sprite* opaque = Sprite::create("img/opaque.png");
+    opaque->setPosition(240, 400);
+    layer->addChild(opaque);
+    Director::getInstance()->runFrame();
+    EXPECT_EQ(hex(frame().pixelAt(10, 10)), hex(kRed));
+
+    // Faded, the same image no longer hides the clear: it blends over black, not over last frame.
+    opaque->setOpacity(128);
+    Director::getInstance()->runFrame();
+    EXPECT_TRUE(near(frame().pixelAt(10, 10), 0xff800000u)) << hex(frame().pixelAt(10, 10));
+    opaque->removeFromParent();
+
+    // A group's layer is empty again for the next group, wherever the last one drew.
+    Renderer& r = frame();
+    r.clear(Color3B::BLACK);
+    r.beginGroup();
+    r.fillRect(Affine::translation(10, 10), Size(20, 20), Color3B(0, 255, 0), 255);
+    r.endGroup(255);
+    r.clear(Color3B::BLACK);
+    r.beginGroup();
+    r.fillRect(Affine::translation(100, 100), Size(20, 20), Color3B(0, 0, 255), 255);
+    r.endGroup(128);
+    EXPECT_EQ(hex(r.pixelAt(15, 15)), hex(kBlack));
+    EXPECT_EQ(hex(r.pixelAt(105, 105)), hex(0xff000080u));
+}
+
+TEST_F(EngineRenderTest, TintedCopiesBelongToTheirTexture) {
+    // Label textures are freed and made again, often at the same address: a tinted copy must
+    // never outlive its texture.
+    const std::pair<uint32_t, uint32_t> rows[] = {{kRed, 0xff800000u}, {kGreen, 0xff008000u}, {kBlue, 0xff000080u}};
+    for (const auto& [colour, tinted] : rows) {
+        SCOPED_TRACE(hex(colour));
+        Texture* t = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, colour));
+        t->retain();
+        Renderer canvas(8, 8);
+        canvas.clear(Color3B::BLACK);
+        canvas.drawTexture(*t, Rect(0, 0, 4, 4), Affine::translation(2, 2), Color3B(128, 128, 128), 255);
+        EXPECT_EQ(hex(canvas.pixelAt(3, 3)), hex(tinted));
+        t->release();
     }
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game (a window when a display is present, headless otherwise).
+# Sets up, builds and starts the game in a window; without a display it says so and exits
+# (give --headless --script FILE to run it without one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

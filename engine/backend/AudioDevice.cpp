@@ -36,6 +36,14 @@ bool open() {
         d.failed = true;
         return false;
     }
+    // Opening the mixer without an output makes the sound library print a dozen lines of its own;
+    // one of ours says it instead. A driver that cannot list its outputs (-1) is tried.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        diag("AUDIO", "no audio device (%s driver): the game plays without sound", SDL_GetCurrentAudioDriver());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        d.failed = true;
+        return false;
+    }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         diag("AUDIO", "cannot open the mixer: %s", Mix_GetError());

@@ -3,7 +3,21 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace engine::backend {
+namespace {
+
+// Without a display SDL falls back to drivers that show nothing (offscreen, dummy): a window
+// nobody sees. SDL_VIDEODRIVER in the environment still picks any driver (the tests' dummy).
+const char* const kShownDrivers = "x11,wayland,KMSDRM";
+
+std::string envState(const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(name) + (v && *v ? "='" + std::string(v) + "'" : std::string(" not set"));
+}
+
+}  // namespace
 
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
@@ -21,8 +35,9 @@ struct SdlWindow::Handles {
 };
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, kShownDrivers);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = "no display (" + envState("DISPLAY") + ", " + envState("WAYLAND_DISPLAY") + "): " + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindow> win(new SdlWindow());
@@ -30,7 +45,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     Handles& h = *win->m_handles;
     h.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
-    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, 0);
+    // The frame is drawn in memory already; the software renderer copies it into the window
+    // (shared memory under X), cheaper than a GL upload and far cheaper under a software GL.
+    // Without the hint SDL puts that window surface on a GL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE);
     if (!h.window || !h.renderer) {
         error = SDL_GetError();
         return nullptr;

@@ -18,7 +18,8 @@ struct WindowEvent {
 
 class SdlWindow {
 public:
-    // Null with `error` set when no window can be opened (no display).
+    // Null with `error` set when no window can be opened (no display; SDL's own offscreen
+    // stand-in does not count unless SDL_VIDEODRIVER asks for it).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
     ~SdlWindow();
     void setSize(int width, int height);

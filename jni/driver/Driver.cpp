@@ -191,24 +191,43 @@ void Driver::step(float dt) {
     if (window) view->present();
 }
 
+double Driver::maxSeconds() {
+    // Just under 2^63 frames; every double below it converts to a long.
+    return 9.2e18 * Director::getInstance()->getAnimationInterval();
+}
+
 long Driver::framesFor(double seconds) {
+    ENGINE_CHECK(seconds <= maxSeconds(), "more seconds than frames can count");
     if (seconds <= 0) return 0;
     double interval = Director::getInstance()->getAnimationInterval();
     // The small tolerance keeps "wait 1" at 55 frames although 1/55 is not exact in a float.
     return static_cast<long>(std::ceil(seconds / interval - 1e-4));
 }
 
-void Driver::frames(long n) {
+// Deadlines one interval apart from the first frame on, so an oversleep shortens the next wait
+// instead of slowing the rate. Behind by more than a few frames (a stall, a long script command),
+// the deadlines start again from now rather than rushing frames to catch up.
+double Driver::waitForFrame() {
     using SteadyClock = std::chrono::steady_clock;
-    auto next = SteadyClock::now();
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(interval));
+    auto now = SteadyClock::now();
+    if (!m_lastFrame || now > m_deadline + 4 * period) {
+        m_deadline = now;
+    } else {
+        m_deadline += period;
+        std::this_thread::sleep_until(m_deadline);
+        now = SteadyClock::now();
+    }
+    double dt = m_lastFrame ? std::chrono::duration<double>(now - *m_lastFrame).count() : interval;
+    m_lastFrame = now;
+    return dt;
+}
+
+void Driver::frames(long n) {
     for (long i = 0; i < n && !ended(); ++i) {
         // A window shows scripted frames at the frame rate; headless runs as fast as it can.
-        if (isWindow()) {
-            std::this_thread::sleep_until(next);
-            next = SteadyClock::now() +
-                   std::chrono::duration_cast<SteadyClock::duration>(
-                       std::chrono::duration<double>(Director::getInstance()->getAnimationInterval()));
-        }
+        if (isWindow()) waitForFrame();
         step(-1.f);
     }
 }
@@ -216,21 +235,14 @@ void Driver::frames(long n) {
 void Driver::wait(double seconds) { frames(framesFor(seconds)); }
 
 void Driver::runLoop(std::optional<long> maxFrames) {
-    using SteadyClock = std::chrono::steady_clock;
-    auto last = SteadyClock::now();
     for (long count = 0; !ended() && (!maxFrames || count < *maxFrames); ++count) {
         if (!isWindow()) {
             step(-1.f);
             continue;
         }
-        double interval = Director::getInstance()->getAnimationInterval();
-        std::this_thread::sleep_until(last + std::chrono::duration_cast<SteadyClock::duration>(
-                                                 std::chrono::duration<double>(interval)));
-        auto now = SteadyClock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
+        double dt = waitForFrame();
         // A long stall (a dragged window, a debugger) counts as one frame, so nothing jumps.
-        if (dt > 0.2) dt = interval;
+        if (dt > 0.2) dt = Director::getInstance()->getAnimationInterval();
         step(static_cast<float>(dt));
     }
 }
@@ -301,7 +313,7 @@ bool Driver::screenshot(const std::string& path) const {
         diag("DRIVER", "screenshot '%s': there is no view yet", path.c_str());
         return false;
     }
-    return view->getRenderer().savePng(path);
+    return Director::getInstance()->drawFrame().savePng(path);
 }
 
 std::vector<std::string> Driver::dump() const {

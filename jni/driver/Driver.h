@@ -8,6 +8,7 @@
 #include "EventDispatcher.h"
 #include "Types.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,12 +50,16 @@ public:
     void frames(long n);
     // ceil(seconds / frame interval) frames.
     void wait(double seconds);
+    // `seconds` from 0 to maxSeconds(); more is a hard check.
     static long framesFor(double seconds);
+    // The longest time whose frame count still fits in a long.
+    static double maxSeconds();
     // The director ended, quit was asked, or the window was closed.
     bool ended() const;
     void quit() { m_quit = true; }
     // The free-running loop: measured dt in a window (a gap over 0.2 s counts as one interval),
-    // fixed steps headless; until ended, or after `maxFrames` when given.
+    // fixed steps headless; until ended, or after `maxFrames` when given. Headless frames are
+    // not drawn.
     void runLoop(std::optional<long> maxFrames);
 
     // --- input at design points (origin bottom-left); each delivers and runs one frame --------
@@ -79,7 +84,8 @@ public:
     void clockAdvance(int64_t seconds);
 
     // --- reading back -------------------------------------------------------------------------
-    // False (one diagnostic) without a view or when the file cannot be written.
+    // The frame drawn now from the scene as it stands. False (one diagnostic) without a view or
+    // when the file cannot be written.
     bool screenshot(const std::string& path) const;
     // The running scene's tree, one node per line, depth-first in child order:
     // "<depth> <Class> name=\"..\" tag=N z=N box=x,y,w,h visible=0|1 opacity=N text=\"..\"",
@@ -110,6 +116,8 @@ public:
 
 private:
     void step(float dt);
+    // Window: sleeps until the next frame's deadline and returns the seconds since the last one.
+    double waitForFrame();
 
     DriverConfig m_config;
     std::string m_dataDir;
@@ -117,4 +125,6 @@ private:
     std::unique_ptr<engine::Application> m_app;
     bool m_quit = false;
     bool m_windowClosed = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFrame;
+    std::chrono::steady_clock::time_point m_deadline;
 };

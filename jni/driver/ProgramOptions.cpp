@@ -25,7 +25,7 @@ const char* programUsage() {
            "  --data-dir DIR        writable folder (default $XDG_DATA_HOME/morvel or ~/.local/share/morvel)\n"
            "  --assets DIR          asset root\n"
            "  --lang ja|en          device language (default from LANG / LC_ALL)\n"
-           "  --headless            no window, fixed 1/55 s steps (automatic without a display)\n"
+           "  --headless            no window, fixed 1/55 s steps (needed without a display)\n"
            "  --script FILE|-       run driver commands from FILE or standard input\n"
            "  --log FILE            copy the game log and the driver output to FILE\n"
            "  --clock EPOCH         the game's wall clock at start (headless: fixed until the script moves it)\n"
@@ -39,7 +39,6 @@ bool parseProgramOptions(int argc, const char* const* argv, const std::string& d
                          std::string& error) {
     out = ProgramOptions{};
     out.assetDir = defaultAssetDir;
-    out.headless = !env("DISPLAY") && !env("WAYLAND_DISPLAY");
     bool dataDirGiven = false;
 
     for (int i = 1; i < argc; ++i) {

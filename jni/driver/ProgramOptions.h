@@ -22,8 +22,8 @@ struct ProgramOptions {
 };
 
 // Fills `out` from argv. Defaults: data dir $XDG_DATA_HOME/morvel or ~/.local/share/morvel, the
-// given asset dir, headless when neither DISPLAY nor WAYLAND_DISPLAY is set. False with `error`
-// set on an unknown option, a missing or bad value, or no place for the data dir.
+// given asset dir, a window unless --headless. False with `error` set on an unknown option, a
+// missing or bad value, or no place for the data dir.
 bool parseProgramOptions(int argc, const char* const* argv, const std::string& defaultAssetDir, ProgramOptions& out,
                          std::string& error);
 

@@ -91,6 +91,9 @@ bool numbers(const ScriptArgs& args, size_t count, std::vector<double>& out) {
     return true;
 }
 
+// A time in seconds: 0 or more, and not more than the frames can count.
+bool seconds(double value) { return value >= 0 && value <= Driver::maxSeconds(); }
+
 Vec2 point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
 }  // namespace
@@ -112,7 +115,7 @@ void ScriptRunner::addBuiltins() {
     });
     t.add("wait", "wait SECONDS", [=](Driver& d, const ScriptArgs& a, ScriptOutput&) {
         std::vector<double> v;
-        if (!numbers(a, 1, v) || v[0] < 0) return usageError;
+        if (!numbers(a, 1, v) || !seconds(v[0])) return usageError;
         d.wait(v[0]);
         return std::string();
     });
@@ -130,13 +133,13 @@ void ScriptRunner::addBuiltins() {
     }
     t.add("hold", "hold X Y SECONDS", [=](Driver& d, const ScriptArgs& a, ScriptOutput&) {
         std::vector<double> v;
-        if (!numbers(a, 3, v) || v[2] < 0) return usageError;
+        if (!numbers(a, 3, v) || !seconds(v[2])) return usageError;
         d.hold(point(v[0], v[1]), v[2]);
         return std::string();
     });
     t.add("swipe", "swipe X1 Y1 X2 Y2 SECONDS", [=](Driver& d, const ScriptArgs& a, ScriptOutput&) {
         std::vector<double> v;
-        if (!numbers(a, 5, v) || v[4] < 0) return usageError;
+        if (!numbers(a, 5, v) || !seconds(v[4])) return usageError;
         d.swipe(point(v[0], v[1]), point(v[2], v[3]), v[4]);
         return std::string();
     });

@@ -1,12 +1,17 @@
 // One main-battle frame with the whole party (31 units) against a stage of 5 monsters: the logic
-// alone (actions and the battle step) and the whole frame with the software renderer.
+// alone (actions and the battle step) and the whole frame with the software renderer; then the
+// title and the middle of a cross-fade from the battle to the title, beside the bandwidth floor.
 #include "CreateDB.h"
 #include "Director.h"
 #include "FileUtils.h"
 #include "GLView.h"
 #include "MainScene.h"
+#include "Renderer.h"
 #include "Scene.h"
+#include "TopScene.h"
+#include "Transition.h"
 #include "UserDefault.h"
+#include "frame_floor.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -80,11 +85,47 @@ BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrameRendered(benchmark::State& state) {
     BattleField field(true);
-    for (auto _ : state) Director::getInstance()->runFrame();
-    state.counters["budget_ms"] = 1000.0 / 55;
+    // A window's frame: a headless view is drawn only on demand.
+    bench::runFrames(state, [] {
+        Director::getInstance()->runFrame();
+        Director::getInstance()->drawFrame();
+    });
     state.counters["units"] = BattleField::count(3);
     state.counters["monsters"] = BattleField::count(4);
 }
 BENCHMARK(BM_BattleFrameRendered)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFloor(benchmark::State& state) {
+    std::vector<uint32_t> frame(static_cast<size_t>(bench::kFrameWidth) * bench::kFrameHeight);
+    uint32_t colour = 0xff000000u;
+    for (auto _ : state) bench::fillFrame(frame, ++colour);
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleFrameRendered(benchmark::State& state) {
+    BattleField field(true);
+    Director::getInstance()->replaceScene(TopScene::createScene());
+    for (int i = 0; i < 55; ++i) Director::getInstance()->runFrame();
+    bench::runFrames(state, [] {
+        Director::getInstance()->runFrame();
+        Director::getInstance()->drawFrame();
+    });
+}
+BENCHMARK(BM_TitleFrameRendered)->Unit(benchmark::kMicrosecond);
+
+// The battle fading out over the title, drawn again and again at its midpoint.
+void BM_CrossFadeFrameRendered(benchmark::State& state) {
+    BattleField field(true);
+    Director* director = Director::getInstance();
+    director->replaceScene(TransitionCrossFade::create(40 * kFrame, TopScene::createScene()));
+    for (int i = 0; i < 21; ++i) director->runFrame();
+    if (!director->isTransitionRunning()) state.SkipWithError("the cross-fade is not running");
+    Renderer& renderer = director->getOpenGLView()->getRenderer();
+    bench::runFrames(state, [&] {
+        director->drawScene(renderer);
+        benchmark::DoNotOptimize(renderer.pixels().data());
+    });
+}
+BENCHMARK(BM_CrossFadeFrameRendered)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,7 +56,11 @@ void runSpriteScene(benchmark::State& state, bool draw) {
     }
     director->runWithScene(scene);
     director->runFrame();
-    for (auto _ : state) director->runFrame();
+    // A window's frame: a headless view is drawn only on demand.
+    for (auto _ : state) {
+        director->runFrame();
+        if (draw) director->drawFrame();
+    }
     state.counters["budget_ms"] = 1000.0 / 55;
     director->reset();
     FileUtils::getInstance()->setAssetRoot(oldRoot);
