@@ -151,8 +151,7 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
                 "AND moneyD BETWEEN 0 AND 9999 AND soulA BETWEEN 0 AND 9999 FROM user",
                 "1"))
         return error;
-    if (!expect("SELECT count(*) = 31 AND count(DISTINCT id) = 31 AND min(id) = 1 AND max(id) = 31 FROM unit", "1"))
-        return error;
+    // Every unit and every other master row present, each once: one row per line of its file.
     for (const auto& [table, file] : kMasterTables) {
         std::string n = std::to_string(csvLines(file));
         if (!expect(std::string("SELECT count(*) || ',' || count(DISTINCT id) FROM ") + table, n + "," + n))
@@ -446,7 +445,7 @@ std::vector<long> samplePoints(long total, size_t count, unsigned seed) {
 
 size_t budget(size_t full) {
 #if defined(__SANITIZE_ADDRESS__)
-    return std::max<size_t>(1, full / 20);
+    return std::max<size_t>(1, full / 10);
 #else
     return full;
 #endif

@@ -83,7 +83,7 @@ int runSessionChild(const std::string& dataDir, const simdisk::Plan& plan);
 // Sample of `count` operation indexes spread over 1..total (all when total <= count).
 std::vector<long> samplePoints(long total, size_t count, unsigned seed);
 
-// How many points to run: the full count normally, a twentieth under the sanitizers, which run
+// How many points to run: the full count normally, a tenth under the sanitizers, which run
 // each point some ten times slower.
 size_t budget(size_t full);
 

@@ -59,7 +59,7 @@ Tally campaignOf(simdisk::Fault fault, size_t count, unsigned seed) {
     simdisk::Plan plan;
     plan.cache = fault == simdisk::Fault::Cut;
     Recording dry = record(plan);
-    // A sample of the whole session, and every operation of every player action (every twentieth
+    // A sample of the whole session, and every operation of every player action (every tenth
     // under the sanitizers).
     std::vector<long> points = samplePoints(dry.ops, budget(count), seed);
     const long step = static_cast<long>(count / budget(count));
