@@ -66,7 +66,7 @@ UserDefault* UserDefault::getInstance() {
 
 UserDefault::UserDefault() : m_ops(&kSystemOps) {}
 
-void UserDefault::setFileOps(const FileOps* ops) { m_ops = ops ? ops : &kSystemOps; }
+void UserDefault::setFileOps(const FileOps& ops) { m_ops = &ops; }
 
 int32_t UserDefault::getIntegerForKey(const std::string& key, int32_t defaultValue) {
     auto it = m_values.find(key);

@@ -25,8 +25,8 @@ public:
     };
 
     static UserDefault* getInstance();
-    // Null puts the system's operations back.
-    void setFileOps(const FileOps* ops);
+    // In place of the system's operations from now on; `ops` must outlive the store.
+    void setFileOps(const FileOps& ops);
     // A key never set reads `defaultValue`. A value outside 32 bits is a bad entry, as in an
     // unreadable file: one diagnostic, the file kept aside as it is, the key dropped from the
     // store, and `defaultValue` returned.

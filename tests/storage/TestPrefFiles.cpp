@@ -94,6 +94,6 @@ const engine::UserDefault::FileOps kOps = {prefOpen, prefWrite, prefFsync, prefC
 
 }  // namespace
 
-const engine::UserDefault::FileOps* prefFileOps() { return &kOps; }
+const engine::UserDefault::FileOps& prefFileOps() { return kOps; }
 
 }  // namespace simdisk

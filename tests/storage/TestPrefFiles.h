@@ -6,6 +6,6 @@
 namespace simdisk {
 
 // The operations to give UserDefault::setFileOps.
-const engine::UserDefault::FileOps* prefFileOps();
+const engine::UserDefault::FileOps& prefFileOps();
 
 }  // namespace simdisk
