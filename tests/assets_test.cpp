@@ -137,6 +137,21 @@ TEST(AssetsImages, SheetsAndSpritesHaveTheirSizes) {
     }
 }
 
+// The main screen draws its money bar (48 high, centred 320 below the top of the 800-point design
+// area) over the battle field, and a monster stands centred at 800 - pos_y: every monster image
+// must end above the bar, or the bar hides its lower half.
+TEST(AssetsImages, MonstersStandClearOfTheMoneyBar) {
+    const float barTop = 800 - 320 + 48 / 2.f;
+    for (const auto& m : readCsv("monster.csv")) {
+        SCOPED_TRACE("monster " + m[0] + " " + m[1]);
+        ASSERT_GE(m.size(), 9u);
+        const PngSize size = readPngSize(assetDir + "res/monster/" + m[1]);
+        ASSERT_TRUE(size.valid);
+        const float bottom = 800 - std::stof(m[8]) - static_cast<float>(size.height) / 2;
+        EXPECT_GE(bottom, barTop) << "pos_y " << m[8] << " with an image " << size.height << " high";
+    }
+}
+
 TEST(AssetsImages, ButtonStatesMatchInSize) {
     // A menu item's pressed image replaces its normal one in place, so both must be the same size.
     const std::regex pressed(R"(^(.*)_on\.png$)");

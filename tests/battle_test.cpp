@@ -223,10 +223,10 @@ TEST_F(BattleTest, BattleContactDamageBothWays) {
         EXPECT_TRUE(std::any_of(sound.begin(), sound.end(),
                                 [](const std::string& call) { return call.rfind("effect res/SE/atk.mp3 ", 0) == 0; }));
         if (row.monsterState == GameUnitEnamyState::dead) {
-            EXPECT_EQ(intOf("SELECT moneyA FROM user"), 50 + 114);
+            EXPECT_EQ(intOf("SELECT moneyA FROM user"), 50 + 25);
             // The money bar was rebuilt with the new gold.
             auto* gold = static_cast<Label*>(screen->getChildByTag(15)->getChildByTag(2));
-            EXPECT_EQ(gold->getString(), "164G");
+            EXPECT_EQ(gold->getString(), "75G");
         }
         if (row.unitState == GameUnitPlayerState::damage && row.monsterState == GameUnitEnamyState::alive) {
             // Bounced 60 points back, then walking again.
@@ -502,7 +502,7 @@ TEST_F(BattleTest, BattleResumeBringsBackTheLivingSavedMonsters) {
         int framesAfterFall;
         std::vector<std::string> saved;
     };
-    const std::vector<Row> table = {{"dying-at-save", 0, {"2|46|2", "3|0|2"}}, {"gone-at-save", 30, {"2|46|2"}}};
+    const std::vector<Row> table = {{"dying-at-save", 0, {"2|35|2", "3|0|2"}}, {"gone-at-save", 30, {"2|35|2"}}};
     for (const Row& row : table) {
         SCOPED_TRACE(row.id);
         restartDirector();
@@ -513,13 +513,13 @@ TEST_F(BattleTest, BattleResumeBringsBackTheLivingSavedMonsters) {
         step(row.framesAfterFall);
         screen->fnc_SaveGame();
         EXPECT_EQ(rows("SELECT id, hp, stage_id FROM temp_enemy"), row.saved);
-        EXPECT_EQ(one("SELECT moneyA FROM user"), "71");
+        EXPECT_EQ(one("SELECT moneyA FROM user"), "20");
 
         restartDirector();
         layer = startMain();
         ASSERT_EQ(tagged(layer, 4).size(), 1u);
-        EXPECT_EQ(monster(layer, 2)->gethp(), 46);
-        EXPECT_EQ(monster(layer, 2)->getmaxhp(), 56);
+        EXPECT_EQ(monster(layer, 2)->gethp(), 35);
+        EXPECT_EQ(monster(layer, 2)->getmaxhp(), 45);
         step(2);
         // The HP bar shows the loss at once: red from the HP left to the right end.
         // The newest bar; the previous frame's one goes at the next action step.
@@ -528,11 +528,11 @@ TEST_F(BattleTest, BattleResumeBringsBackTheLivingSavedMonsters) {
         const auto& segments = static_cast<DrawNode*>(bars.back())->getSegments();
         ASSERT_EQ(segments.size(), 2u);
         const int right = static_cast<int>(monster(layer, 2)->getContentSize().width / 4);
-        EXPECT_EQ(segments[1].from.x, static_cast<float>(static_cast<int>(2 * right * (46.f / 56.f)) - right));
+        EXPECT_EQ(segments[1].from.x, static_cast<float>(static_cast<int>(2 * right * (35.f / 45.f)) - right));
         EXPECT_EQ(segments[1].to.x, static_cast<float>(right));
         EXPECT_TRUE(tagged(layer, 3).empty());
         step(60);
-        EXPECT_EQ(one("SELECT moneyA FROM user"), "71");
+        EXPECT_EQ(one("SELECT moneyA FROM user"), "20");
     }
 }
 
@@ -551,7 +551,7 @@ TEST_F(BattleTest, BattleResumeWithOnlyDeadMonstersClearsAtOnce) {
     EXPECT_EQ(one("SELECT stage_id FROM user"), "3");
     EXPECT_EQ(layer->getStageId(), 3);
     // Gold of the two falls only, paid once.
-    EXPECT_EQ(one("SELECT moneyA FROM user"), "142");
+    EXPECT_EQ(one("SELECT moneyA FROM user"), "40");
     EXPECT_EQ(one("SELECT count(*) FROM temp_enemy"), "0");
 }
 
@@ -668,7 +668,7 @@ TEST_F(BattleTest, BattleSpritesPowerUpsShakeAndMeteorLevels) {
     EXPECT_NE(target->getColor(), Color3B(255, 255, 255));
     target->getActionDamage(1);
     step(12);
-    EXPECT_EQ(target->gethp(), 38);
+    EXPECT_EQ(target->gethp(), 28);
     EXPECT_EQ(target->getColor(), Color3B(255, 255, 255));
     EXPECT_EQ(target->getPosition(), home);
     target->getActionDamage(0);

@@ -152,7 +152,7 @@ TEST_F(RosterTest, RosterRowLevelPurchase) {
         {"plus10 reaches the cap", LanguageType::JAPANESE, 20, 30, 0, 1, 10, "", {kLvUp}},
         {"plus10 over the cap, silent", LanguageType::ENGLISH, 25, 30, 0, 1, 10, "Lv is max", {}},
         {"plus1 at the cap ja", LanguageType::JAPANESE, 30, 30, 0, 1, 1, "Lv上限を超えています", {}},
-        {"gold short", LanguageType::ENGLISH, 1, 30, 17, 0, 1, "Gold is not enough", {kCancel}},
+        {"gold short", LanguageType::ENGLISH, 1, 30, 16, 0, 1, "Gold is not enough", {kCancel}},
         {"gold short ja", LanguageType::JAPANESE, 5, 30, 0, 0, 10, "Goldが足りません", {kCancel}},
     };
     for (const Row& r : table) {
@@ -221,8 +221,8 @@ TEST_F(RosterTest, RosterStatusPageShowsEffectiveStats) {
         // R = 100 / 10 - 1 = 9, B = 27.
         {"35 of 100", LanguageType::ENGLISH, 35, 100, 0, 0, 0, 0, "Swordsman", "Reincarnation", "127", "77", "47", "Lv 9",
          false},
-        // R = 105 / 10 - 1 = 9, B = 3 x (9 + 6) = 45, achievements 30 / 6 / 3.
-        {"cap 105, bonuses, achievements", LanguageType::JAPANESE, 40, 105, 1, 2, 3, 2, "剣士", "転生", "185", "121", "98",
+        // R = 105 / 10 - 1 = 9, B = 3 x (9 + 6) = 45, achievements 15 / 3 / 3.
+        {"cap 105, bonuses, achievements", LanguageType::JAPANESE, 40, 105, 1, 2, 3, 2, "剣士", "転生", "170", "118", "98",
          "Lv 9", false},
         // R = 2, B = 6.
         {"at the cap", LanguageType::ENGLISH, 30, 30, 0, 0, 0, 0, "Swordsman", "Reincarnation", "106", "56", "26", "Lv 2",

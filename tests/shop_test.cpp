@@ -199,7 +199,7 @@ TEST_F(ShopTest, AchivmentRowsLockedAndOpen) {
         {"open, Japanese", LanguageType::JAPANESE, 3, "UPDATE achivment SET lockflg = 0, hp = 5, atk = 2, def = 0 WHERE id = 3",
          {"No.3", "森の探索者", "ステータスボーナス : HP+5  ATK+2  DEF+0"}, "res/Util/Archivment_cell.png"},
         {"open, English", LanguageType::ENGLISH, 1, "UPDATE achivment SET lockflg = 0 WHERE id = 1",
-         {"No.1", "First Victory", "Status bonus : HP+10  ATK+2  DEF+1"}, "res/Util/Archivment_cell.png"},
+         {"No.1", "First Victory", "Status bonus : HP+5  ATK+1  DEF+1"}, "res/Util/Archivment_cell.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
