@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -455,13 +456,8 @@ bool keepAside(const std::string& path) {
 }  // namespace
 
 int CreateDB::fnc_sqliteOpen(sqlite3** db) {
-    int rc = sqlite3_open(dbPath().c_str(), db);
-    if (rc != SQLITE_OK) {
-        dbLogError(*db, "open");
-        sqlite3_close(*db);
-        *db = nullptr;
-    }
-    return rc;
+    *db = dbOpen(dbPath(), true);
+    return *db ? SQLITE_OK : SQLITE_CANTOPEN;
 }
 
 bool CreateDB::fnc_dbverChk() {
@@ -476,6 +472,9 @@ bool CreateDB::fnc_dbverChk() {
             return false;
         }
         if (state == FileState::NotGameDatabase && !keepAside(path)) return false;
+    } else if (std::error_code ec; std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+        // A folder or a dangling link where the save belongs: no database can be made there.
+        if (!keepAside(path)) return false;
     }
     if (!files->isFileExist(path) && !fnc_dbCreate()) return false;
 
@@ -489,7 +488,11 @@ bool CreateDB::fnc_dbverChk() {
     }
     stored = storedVersion();
     engine::log("db_vartion:%d", stored);
-    return ok && shipped >= 1 && stored >= shipped && repairUserAndProbeWrites();
+    const bool current = ok && shipped >= 1 && stored >= shipped;
+    // A version row of 1 or more was committed with a whole import: the save plays on the master
+    // data it holds, and the shipped files are tried again at the next start.
+    if (!current && stored >= 1) engine::log("the shipped master data was not imported; playing on version %d", stored);
+    return (current || stored >= 1) && repairUserAndProbeWrites();
 }
 
 bool CreateDB::fnc_dbCreate() {

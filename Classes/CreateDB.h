@@ -12,8 +12,9 @@ public:
     // whose pages fail the quick check, is kept aside under a new name and replaced), then imports
     // the CSV master data when the shipped version is newer than the stored one, then gives a save
     // without its user row, or on a stage that is no stage, a user on the first stage. True when
-    // the database holds the shipped data (or newer) and takes writes; false when the import
-    // failed and was rolled back (retried next time) or the file cannot be read or written now.
+    // the database takes writes and holds the shipped data (or newer), or an earlier version's
+    // whole data when this import failed and was rolled back (retried next time); false when no
+    // import ever succeeded or the file cannot be read or written now.
     static bool fnc_dbverChk();
     // The 13 tables and the version row (1, 0), in one transaction. False on any failure.
     static bool fnc_dbCreate();

@@ -3,14 +3,21 @@
 
 #include "Log.h"
 
-DBConnection::DBConnection(const std::string& path, bool create) {
+sqlite3* dbOpen(const std::string& path, bool create) {
+    sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
-        dbLogError(m_db, "open");
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        dbLogError(db, "open");
+        sqlite3_close(db);
+        return nullptr;
     }
+    // A commit ends with the journal's unlink; syncing the folder after it keeps a power cut
+    // right after a player action from taking the action back.
+    sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+    return db;
 }
+
+DBConnection::DBConnection(const std::string& path, bool create) : m_db(dbOpen(path, create)) {}
 
 DBConnection::~DBConnection() { sqlite3_close(m_db); }
 

@@ -6,10 +6,14 @@
 
 #include <string>
 
+// Opens `path` read-write, creating it when `create` is set, with the game's settings; null (and
+// a log line) when that failed.
+sqlite3* dbOpen(const std::string& path, bool create);
+
 // The open database file; closes it when it goes out of scope. Every call opens its own.
 class DBConnection {
 public:
-    // Opens `path` read-write, creating it when `create` is set. ok() tells whether it worked.
+    // Opens with dbOpen; ok() tells whether it worked.
     DBConnection(const std::string& path, bool create);
     // Takes over a handle opened elsewhere (null when the open failed).
     explicit DBConnection(sqlite3* handle) : m_db(handle) {}

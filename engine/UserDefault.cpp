@@ -22,9 +22,13 @@ namespace {
 const char* kRoot = "preferences";
 const char* kEntry = "int";
 
-bool writeAll(int fd, const char* data, size_t size) {
+int systemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+const UserDefault::FileOps kSystemOps = {systemOpen, ::write, ::fsync, ::close, std::rename, ::unlink};
+
+bool writeAll(const UserDefault::FileOps& ops, int fd, const char* data, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = ops.write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -59,6 +63,10 @@ UserDefault* UserDefault::getInstance() {
     static UserDefault instance;
     return &instance;
 }
+
+UserDefault::UserDefault() : m_ops(&kSystemOps) {}
+
+void UserDefault::setFileOps(const FileOps& ops) { m_ops = &ops; }
 
 int32_t UserDefault::getIntegerForKey(const std::string& key, int32_t defaultValue) {
     auto it = m_values.find(key);
@@ -135,7 +143,7 @@ void UserDefault::setAside() {
     std::string target = m_path + ".bad";
     struct stat st;
     for (int n = 1; ::stat(target.c_str(), &st) == 0; ++n) target = m_path + ".bad." + std::to_string(n);
-    if (std::rename(m_path.c_str(), target.c_str()) != 0) {
+    if (m_ops->rename(m_path.c_str(), target.c_str()) != 0) {
         diag("PREFS", "cannot move '%s' aside: %s; the store stays in memory", m_path.c_str(), std::strerror(errno));
         // Writing over the bad file would lose it; keep this run's values in memory only.
         m_path.clear();
@@ -161,25 +169,25 @@ bool UserDefault::save() const {
     // Write a temporary file next to the store, flush it to disk, then rename it over the store:
     // a process killed at any moment leaves either the old file or the new one, never half of one.
     std::string tmp = m_path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = m_ops->open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         diag("PREFS", "cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
     size_t size = static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
-    bool ok = writeAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
+    bool ok = writeAll(*m_ops, fd, printer.CStr(), size) && m_ops->fsync(fd) == 0;
     int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+    ok = (m_ops->close(fd) == 0) && ok;
+    if (!ok || m_ops->rename(tmp.c_str(), m_path.c_str()) != 0) {
         if (ok) err = errno;
         diag("PREFS", "cannot save '%s': %s", m_path.c_str(), std::strerror(err));
-        ::unlink(tmp.c_str());
+        m_ops->unlink(tmp.c_str());
         return false;
     }
-    int dir = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = m_ops->open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        m_ops->fsync(dir);
+        m_ops->close(dir);
     }
     return true;
 }

@@ -3,15 +3,30 @@
 // every value that fits in 32 bits is written exactly as a 32-bit store writes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <sys/types.h>
 
 namespace engine {
 
 class UserDefault {
 public:
+    // Every file operation of the store's writes and set-asides, with the system calls' meaning
+    // (-1 and errno on failure). Tests put their own in place to kill, cut power or fail a disk.
+    struct FileOps {
+        int (*open)(const char* path, int flags, mode_t mode);
+        ssize_t (*write)(int fd, const void* data, size_t size);
+        int (*fsync)(int fd);
+        int (*close)(int fd);
+        int (*rename)(const char* from, const char* to);
+        int (*unlink)(const char* path);
+    };
+
     static UserDefault* getInstance();
+    // In place of the system's operations from now on; `ops` must outlive the store.
+    void setFileOps(const FileOps& ops);
     // A key never set reads `defaultValue`. A value outside 32 bits is a bad entry, as in an
     // unreadable file: one diagnostic, the file kept aside as it is, the key dropped from the
     // store, and `defaultValue` returned.
@@ -34,9 +49,11 @@ public:
     const std::string& getSetAsidePath() const { return m_setAside; }
 
 private:
+    UserDefault();
     bool load();
     bool save() const;
     void setAside();
+    const FileOps* m_ops;
     std::string m_path;
     std::string m_setAside;
     std::map<std::string, int64_t> m_values;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a warnings-as-errors build, then an ASan + UBSan build.
+# Sets up, builds and runs every test: a warnings-as-errors build, then an ASan + UBSan build, then
+# a minute of each libFuzzer harness.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -10,3 +11,4 @@ cmake --build build/check -j "$jobs"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEL_WERROR=ON -DMORVEL_SANITIZE=ON -DMORVEL_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/../../tools/lsan.supp" ctest --output-on-failure -j "$jobs")
+bash fuzz/run.sh 60
