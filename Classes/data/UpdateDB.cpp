@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "Application.h"
 #include "CreateDB.h"
 #include "DBStatement.h"
 #include "DBTransaction.h"
 #include "Log.h"
-#include "UtilClass.h"
 
 namespace {
 
@@ -85,8 +85,9 @@ bool UpdateDB::fnc_upd_unit001(int id, int lv, int hp, int atk, int def, float s
 }
 
 bool UpdateDB::fnc_upd_unit002(int id, const std::string& name) {
-    const char* sql = UtilClass::isJapaneseDevice() ? "UPDATE unit SET name = ? WHERE id = ? "
-                                       : "UPDATE unit SET name_eng = ? WHERE id = ? ";
+    // The engine answers for the language: the database sits below the game's screen helpers.
+    const bool japanese = engine::Application::runningLanguage() == engine::LanguageType::JAPANESE;
+    const char* sql = japanese ? "UPDATE unit SET name = ? WHERE id = ? " : "UPDATE unit SET name_eng = ? WHERE id = ? ";
     return write(sql, {name, id}, __func__);
 }
 

@@ -132,10 +132,7 @@ void UtilClass::fnc_swallowTouches(Node* layer) {
     EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
-bool UtilClass::isJapaneseDevice() {
-    Application* app = Application::getInstance();
-    return app && app->getCurrentLanguage() == LanguageType::JAPANESE;
-}
+bool UtilClass::isJapaneseDevice() { return Application::runningLanguage() == LanguageType::JAPANESE; }
 
 void UtilClass::Fnc_Sprite_replace(Sprite* sprite, const std::string& path) {
     Texture* texture = Director::getInstance()->getTextureCache()->addImage(path);
