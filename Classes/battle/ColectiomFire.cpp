@@ -3,13 +3,12 @@
 
 #include "Action.h"
 #include "Animation.h"
+#include "CheckedCreate.h"
 #include "Director.h"
-#include "Log.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
 #include "UtilClass.h"
 
-#include <exception>
 #include <vector>
 
 using namespace engine;
@@ -19,19 +18,7 @@ const Vec2 kParkPosition(-80.f, 570.f);
 }
 
 ColectiomFire* ColectiomFire::create() {
-    auto* meteor = new ColectiomFire();
-    bool ok = false;
-    try {
-        ok = meteor->init();
-    } catch (const std::exception& e) {
-        log("ColectiomFire: power-up 5 cannot be read (%s)", e.what());
-    }
-    if (!ok) {
-        meteor->release();
-        return nullptr;
-    }
-    meteor->autorelease();
-    return meteor;
+    return createChecked(new ColectiomFire(), "ColectiomFire: power-up 5");
 }
 
 ColectiomFire::~ColectiomFire() {

@@ -3,6 +3,7 @@
 #include "GameLayer.h"
 
 #include "Action.h"
+#include "CheckedCreate.h"
 #include "ColectiomFire.h"
 #include "DBTransaction.h"
 #include "Director.h"
@@ -60,21 +61,7 @@ void addDamageLabel(Node* parent, int value, const Color3B& color, float dx, int
 
 }  // namespace
 
-GameLayer* GameLayer::create() {
-    auto* layer = new GameLayer();
-    bool ok = false;
-    try {
-        ok = layer->init();
-    } catch (const std::exception& e) {
-        log("GameLayer: the stage cannot be read (%s)", e.what());
-    }
-    if (!ok) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameLayer* GameLayer::create() { return createChecked(new GameLayer(), "GameLayer: the stage"); }
 
 GameLayer::~GameLayer() {
     removeChildByTag(GameLayerChildTag::stageMap);

@@ -1,30 +1,19 @@
-// The monster of one extra-battle round: its row, the hit shake and the fade-out.
+// The monster of one extra-battle round: its row, its appearance and its fade-out.
 #include "ExtraModeMonster.h"
 
-#include "Action.h"
-#include "Director.h"
-#include "Log.h"
+#include "CheckedCreate.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
 
-#include <exception>
+#include "Action.h"
+#include "Log.h"
 
 using namespace engine;
 
 ExtraModeMonster* ExtraModeMonster::create(int mode, int round) {
-    auto* monster = new ExtraModeMonster();
-    bool ok = false;
-    try {
-        ok = monster->init(mode, round);
-    } catch (const std::exception& e) {
-        log("ExtraModeMonster: course %d round %d cannot be read (%s)", mode, round, e.what());
-    }
-    if (!ok) {
-        monster->release();
-        return nullptr;
-    }
-    monster->autorelease();
-    return monster;
+    return createChecked(new ExtraModeMonster(),
+                         "ExtraModeMonster: course " + std::to_string(mode) + " round " + std::to_string(round), mode,
+                         round);
 }
 
 ExtraModeMonster::~ExtraModeMonster() {
@@ -40,7 +29,7 @@ bool ExtraModeMonster::init(int mode, int round) {
         log("ExtraModeMonster: no monster for course %d round %d", mode, round);
         return false;
     }
-    fileName = row[2];
+    const std::string fileName = row[2];
     m_id = std::stoi(row[0]);
     m_maxhp = std::stoi(row[4]);
     m_hp = m_maxhp;
@@ -48,21 +37,14 @@ bool ExtraModeMonster::init(int mode, int round) {
     m_def = std::stoi(row[6]);
     m_money = std::stoi(row[7]);
     m_soul = std::stoi(row[8]);
-    posX = std::stoi(row[9]);
-    posY = std::stoi(row[10]);
+    const int x = std::stoi(row[9]);
+    const int yFromTop = std::stoi(row[10]);
     m_endflg = std::stoi(row[11]);
     m_state = ExtraModeMonsterState::alive;
 
-    if (!initWithFile("res/monster/" + fileName)) return false;
-    m_radius = 0.5f * getContentSize().width;
-    setPosition(homePosition());
+    if (!showAt(fileName, x, yFromTop)) return false;
     getAction();
     return true;
-}
-
-Vec2 ExtraModeMonster::homePosition() const {
-    const float height = Director::getInstance()->getWinSize().height;
-    return Vec2(static_cast<float>(posX), height - static_cast<float>(posY));
 }
 
 void ExtraModeMonster::getAction() {
@@ -71,37 +53,9 @@ void ExtraModeMonster::getAction() {
     m_state = ExtraModeMonsterState::alive;
 }
 
-void ExtraModeMonster::getActionDamage(int damage) {
-    m_hp -= damage;
-    if (m_hp < 1) {
-        m_hp = 0;
-        getActionDead();
-        return;
-    }
-    // A hit during a shake only lowers the HP.
-    if (shaking == 1) return;
-    shaking = 1;
-    const Vec2 home = homePosition();
-    runAction(Sequence::create(MoveTo::create(0.1f, Vec2(home.x, home.y + 10.f)), MoveTo::create(0.1f, home),
-                               MoveTo::create(0.1f, Vec2(home.x, home.y + 20.f)), MoveTo::create(0.1f, home),
-                               CallFunc::create([this] { fnc_stopAnime(); })));
-    runAction(TintTo::create(0.1f, 200, 0, 50));
-}
-
-void ExtraModeMonster::fnc_stopAnime() {
-    stopAllActions();
-    shaking = 0;
-    setPosition(homePosition());
-    setColor(Color3B(255, 255, 255));
-}
-
 void ExtraModeMonster::getActionDead() {
     m_state = ExtraModeMonsterState::dead;
     // A shake in progress stops where it is, tint included.
     stopAllActions();
     runAction(FadeOut::create(0.4f));
-}
-
-int ExtraModeMonster::getPos_X() {
-    return static_cast<int>(static_cast<float>(static_cast<int>(getPositionX())) - m_radius);
 }
