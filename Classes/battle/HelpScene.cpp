@@ -2,6 +2,7 @@
 #include "HelpScene.h"
 
 #include "Ad_Banner.h"
+#include "ScreenSetUp.h"
 #include "TopScene.h"
 #include "UtilClass.h"
 
@@ -39,29 +40,15 @@ const char* kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 
 }  // namespace
 
-HelpScene* HelpScene::create() {
-    auto* layer = new (std::nothrow) HelpScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+HelpScene* HelpScene::create() { return ScreenSetUp::create(new (std::nothrow) HelpScene()); }
 
-Scene* HelpScene::createScene() {
-    Scene* scene = Scene::create();
-    if (HelpScene* layer = HelpScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* HelpScene::createScene() { return ScreenSetUp::scene<HelpScene>(); }
 
 bool HelpScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("HelpScene");
+    if (!ScreenSetUp::begin(this, "HelpScene", visibleSize)) return false;
     setKeyboardEnabled(true);
     fnc_SetLayout();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kTitleMusic, true);
+    ScreenSetUp::playMusic(kTitleMusic);
     fnc_SetAd();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "MainCharacterLayer.h"
 #include "MainCollectionLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenSetUp.h"
 #include "SelectDB.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
@@ -72,26 +73,12 @@ int prefInt(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).
 
 }  // namespace
 
-MainScene* MainScene::create() {
-    auto* layer = new (std::nothrow) MainScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+MainScene* MainScene::create() { return ScreenSetUp::create(new (std::nothrow) MainScene()); }
 
-Scene* MainScene::createScene() {
-    Scene* scene = Scene::create();
-    if (MainScene* layer = MainScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* MainScene::createScene() { return ScreenSetUp::scene<MainScene>(); }
 
 bool MainScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("MainScene");
+    if (!ScreenSetUp::begin(this, "MainScene", visibleSize)) return false;
     setKeyboardEnabled(true);
     fnc_SetLayout();
     startBattleMusic();
@@ -107,7 +94,7 @@ MainScene::~MainScene() {
 }
 
 void MainScene::startBattleMusic() {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kBattleMusic, true);
+    ScreenSetUp::playMusic(kBattleMusic);
 }
 
 // --- layout -------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "ImobileModule.h"
 #include "MainScene.h"
 #include "ModeSelectScene.h"
+#include "ScreenSetUp.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
 
@@ -58,31 +59,17 @@ const char* kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 
 }  // namespace
 
-TopScene* TopScene::create() {
-    auto* layer = new (std::nothrow) TopScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+TopScene* TopScene::create() { return ScreenSetUp::create(new (std::nothrow) TopScene()); }
 
-Scene* TopScene::createScene() {
-    Scene* scene = Scene::create();
-    if (TopScene* layer = TopScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* TopScene::createScene() { return ScreenSetUp::scene<TopScene>(); }
 
 bool TopScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("TopScene");
+    if (!ScreenSetUp::begin(this, "TopScene", visibleSize)) return false;
     setKeyboardEnabled(true);
     fnc_SetLayout();
     // The database must exist and hold the shipped data before the bonus check reads it.
     m_dataReady = CreateDB::fnc_dbverChk();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kTitleMusic, true);
+    ScreenSetUp::playMusic(kTitleMusic);
     const bool japanese = UtilClass::isJapaneseDevice();
     fnc_SetAd();
     if (japanese) {

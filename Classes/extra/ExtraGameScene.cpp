@@ -13,6 +13,7 @@
 #include "ExtraModeUnit.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenSetUp.h"
 #include "SelectDB.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
@@ -77,26 +78,12 @@ ExtraModeUnit* unitAt(Node* layer, int tag) { return dynamic_cast<ExtraModeUnit*
 
 // --- creation and teardown ----------------------------------------------------------------
 
-Scene* ExtraGameScene::createScene() {
-    Scene* scene = Scene::create();
-    if (ExtraGameScene* layer = ExtraGameScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* ExtraGameScene::createScene() { return ScreenSetUp::scene<ExtraGameScene>(); }
 
-ExtraGameScene* ExtraGameScene::create() {
-    auto* layer = new (std::nothrow) ExtraGameScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ExtraGameScene* ExtraGameScene::create() { return ScreenSetUp::create(new (std::nothrow) ExtraGameScene()); }
 
 bool ExtraGameScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("ExtraGameScene");
+    if (!ScreenSetUp::begin(this, "ExtraGameScene", visibleSize)) return false;
     fnc_SetLayout();
     startBattleMusic();
     // With a video already prepared the module calls prepareSuccess from inside this call.
@@ -130,7 +117,7 @@ ExtraGameScene::~ExtraGameScene() {
 }
 
 void ExtraGameScene::startBattleMusic() {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kBattleMusic, true);
+    ScreenSetUp::playMusic(kBattleMusic);
 }
 
 // --- layout -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "DBRows.h"
 #include "HeaderLayer.h"
 #include "ModeUnitSelect.h"
+#include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
@@ -43,28 +44,14 @@ const char* kMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 
 }  // namespace
 
-ModeSelectScene* ModeSelectScene::create() {
-    auto* layer = new (std::nothrow) ModeSelectScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ModeSelectScene* ModeSelectScene::create() { return ScreenSetUp::create(new (std::nothrow) ModeSelectScene()); }
 
-Scene* ModeSelectScene::createScene() {
-    Scene* scene = Scene::create();
-    if (ModeSelectScene* layer = ModeSelectScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* ModeSelectScene::createScene() { return ScreenSetUp::scene<ModeSelectScene>(); }
 
 bool ModeSelectScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("ModeSelectScene");
+    if (!ScreenSetUp::begin(this, "ModeSelectScene", visibleSize)) return false;
     fnc_SetLayout();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    ScreenSetUp::playMusic(kMusic);
     fnc_SetAd();
     fnc_ResetHeader();
     setKeyboardEnabled(true);

@@ -8,6 +8,7 @@
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "ModeUnitLayer.h"
+#include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "SelectDB.h"
 #include "UnitIcon.h"
@@ -20,7 +21,6 @@
 #include "Menu.h"
 #include "MenuItem.h"
 #include "Scene.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
 #include "TMXTiledMap.h"
 
@@ -65,28 +65,14 @@ int cellTagAt(int j) { return int_tag_UnitLayer + j * (j + 1) / 2; }
 
 }  // namespace
 
-ModeUnitSelect* ModeUnitSelect::create() {
-    auto* layer = new (std::nothrow) ModeUnitSelect();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ModeUnitSelect* ModeUnitSelect::create() { return ScreenSetUp::create(new (std::nothrow) ModeUnitSelect()); }
 
-Scene* ModeUnitSelect::createScene() {
-    Scene* scene = Scene::create();
-    if (ModeUnitSelect* layer = ModeUnitSelect::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* ModeUnitSelect::createScene() { return ScreenSetUp::scene<ModeUnitSelect>(); }
 
 bool ModeUnitSelect::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("ModeUnitSelect");
+    if (!ScreenSetUp::begin(this, "ModeUnitSelect", visibleSize)) return false;
     fnc_SetLayout();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    ScreenSetUp::playMusic(kMusic);
     fnc_SetAd();
     fnc_ResetHeader();
     fnc_set_select_unit();

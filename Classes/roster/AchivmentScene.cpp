@@ -7,13 +7,12 @@
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "UtilClass.h"
 
-#include "Director.h"
 #include "Scene.h"
 #include "ScrollView.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
 
 #include <new>
@@ -37,27 +36,13 @@ const float kContainerHeight = 1200;
 
 }  // namespace
 
-AchivmentScene* AchivmentScene::create() {
-    auto* layer = new (std::nothrow) AchivmentScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+AchivmentScene* AchivmentScene::create() { return ScreenSetUp::create(new (std::nothrow) AchivmentScene()); }
 
-Scene* AchivmentScene::createScene() {
-    Scene* scene = Scene::create();
-    if (AchivmentScene* layer = AchivmentScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* AchivmentScene::createScene() { return ScreenSetUp::scene<AchivmentScene>(); }
 
 bool AchivmentScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("AchivmentScene");
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic("res/BGM/bgm_RPG_tail2_03_Eiga.mp3", true);
+    if (!ScreenSetUp::begin(this, "AchivmentScene", visibleSize)) return false;
+    ScreenSetUp::playMusic("res/BGM/bgm_RPG_tail2_03_Eiga.mp3");
     fnc_SetLayout();
     fnc_SetAd();
     fnc_ResetMoney();

@@ -7,13 +7,12 @@
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "UtilClass.h"
 
-#include "Director.h"
 #include "Scene.h"
 #include "ScrollView.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
 
 #include <new>
@@ -35,28 +34,14 @@ const float kListHeight = 450;
 
 }  // namespace
 
-CollectionScene* CollectionScene::create() {
-    auto* layer = new (std::nothrow) CollectionScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CollectionScene* CollectionScene::create() { return ScreenSetUp::create(new (std::nothrow) CollectionScene()); }
 
-Scene* CollectionScene::createScene() {
-    Scene* scene = Scene::create();
-    if (CollectionScene* layer = CollectionScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* CollectionScene::createScene() { return ScreenSetUp::scene<CollectionScene>(); }
 
 bool CollectionScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("CollectionScene");
+    if (!ScreenSetUp::begin(this, "CollectionScene", visibleSize)) return false;
     fnc_SetLayout();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic("res/BGM/bgm_RPG_tail2_03_Eiga.mp3", true);
+    ScreenSetUp::playMusic("res/BGM/bgm_RPG_tail2_03_Eiga.mp3");
     setKeyboardEnabled(true);
     return true;
 }

@@ -7,13 +7,12 @@
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "StatusLayer.h"
 #include "UtilClass.h"
 
-#include "Director.h"
 #include "Scene.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
 
 #include <new>
@@ -41,27 +40,13 @@ const char* kMusic = "res/BGM/bgm_RPG_tail2_03_Eiga.mp3";
 
 }  // namespace
 
-StatusScene* StatusScene::create() {
-    auto* layer = new (std::nothrow) StatusScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StatusScene* StatusScene::create() { return ScreenSetUp::create(new (std::nothrow) StatusScene()); }
 
-Scene* StatusScene::createScene() {
-    Scene* scene = Scene::create();
-    if (StatusScene* layer = StatusScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* StatusScene::createScene() { return ScreenSetUp::scene<StatusScene>(); }
 
 bool StatusScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("StatusScene");
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    if (!ScreenSetUp::begin(this, "StatusScene", visibleSize)) return false;
+    ScreenSetUp::playMusic(kMusic);
     fnc_SetLayout();
     fnc_SetAd();
     fnc_ResetMoney();

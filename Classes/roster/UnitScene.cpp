@@ -6,14 +6,13 @@
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "UnitScrollLayer.h"
 #include "UtilClass.h"
 
-#include "Director.h"
 #include "Scene.h"
 #include "ScrollView.h"
-#include "SimpleAudioEngine.h"
 #include "Sprite.h"
 
 #include <new>
@@ -44,28 +43,14 @@ const char* kMusic = "res/BGM/bgm_RPG_tail2_03_Eiga.mp3";
 
 }  // namespace
 
-UnitScene* UnitScene::create() {
-    auto* layer = new (std::nothrow) UnitScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+UnitScene* UnitScene::create() { return ScreenSetUp::create(new (std::nothrow) UnitScene()); }
 
-Scene* UnitScene::createScene() {
-    Scene* scene = Scene::create();
-    if (UnitScene* layer = UnitScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* UnitScene::createScene() { return ScreenSetUp::scene<UnitScene>(); }
 
 bool UnitScene::init() {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    setName("UnitScene");
+    if (!ScreenSetUp::begin(this, "UnitScene", visibleSize)) return false;
     fnc_SetLayout();
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    ScreenSetUp::playMusic(kMusic);
     fnc_SetMoney();
     setKeyboardEnabled(true);
     return true;
