@@ -2,6 +2,7 @@
 #include "MainCharacterIcon.h"
 
 #include "DBRows.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
@@ -36,23 +37,11 @@ const float kSlotY = 378;
 }  // namespace
 
 MainCharacterIcon* MainCharacterIcon::create(int id, int slotIndex) {
-    auto* icon = new (std::nothrow) MainCharacterIcon();
-    if (icon && icon->initWithUnit(id, slotIndex)) {
-        icon->autorelease();
-        return icon;
-    }
-    delete icon;
-    return nullptr;
+    return createLayer(new (std::nothrow) MainCharacterIcon(), &MainCharacterIcon::initWithUnit, id, slotIndex);
 }
 
-bool MainCharacterIcon::initWithUnit(int id, int slotIndex) {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    unitId = id;
-    slot = slotIndex;
-    fnc_SetLayout();
-    return true;
-}
+// The unit id is the row's id, the slot its place.
+bool MainCharacterIcon::initWithUnit(int id, int slotIndex) { return initRow(id, slotIndex); }
 
 MainCharacterIcon::~MainCharacterIcon() {
     removeAllChildren(true);
@@ -61,8 +50,8 @@ MainCharacterIcon::~MainCharacterIcon() {
 
 void MainCharacterIcon::fnc_SetLayout() {
     unit_row unit;
-    SelectDB::fnc_unit001(unit, unitId);
-    const float x = static_cast<float>((slot + 1) * 80);
+    SelectDB::fnc_unit001(unit, m_id);
+    const float x = static_cast<float>((m_index + 1) * 80);
 
     if (unit[13] == "1") {
         if (Sprite* lock = Sprite::create("res/Util/icon_unit_lock.png")) {
@@ -81,7 +70,7 @@ void MainCharacterIcon::fnc_SetLayout() {
         addChild(menu, 0, kTagMenu);
     }
 
-    UnitIcon* figure = UnitIcon::create(unit[0], 80 * slot + 77, 383);
+    UnitIcon* figure = UnitIcon::create(unit[0], 80 * m_index + 77, 383);
     figure->setScale(1.3f);
     addChild(figure, 1, kTagFigure);
 
@@ -89,7 +78,7 @@ void MainCharacterIcon::fnc_SetLayout() {
                                         TextVAlignment::CENTER);
     level->setColor(Color3B::BLACK);
     level->setString("Lv " + unit[6]);
-    level->setPosition(static_cast<float>(80 * slot + 88), 355);
+    level->setPosition(static_cast<float>(80 * m_index + 88), 355);
     addChild(level, 2, kTagLevel);
 }
 
@@ -98,11 +87,11 @@ void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
     if (tag != kTagBtn) return;
     // The lock is read again: the strip may be older than the unit row.
     unit_row unit;
-    SelectDB::fnc_unit001(unit, unitId);
+    SelectDB::fnc_unit001(unit, m_id);
     if (unit[13] != "0") return;
 
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
-    UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
+    UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(m_id));
     Director* director = Director::getInstance();
     Scene* running = director->getRunningScene();
     if (running == nullptr || running->getChildrenCount() <= 1) return;

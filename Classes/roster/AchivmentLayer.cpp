@@ -2,10 +2,10 @@
 #include "AchivmentLayer.h"
 
 #include "DBRows.h"
+#include "LayerCreate.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
 
-#include "Director.h"
 #include "Label.h"
 #include "Sprite.h"
 
@@ -30,23 +30,10 @@ Label* openLabel(const char* font, TextHAlignment align, float width, const std:
 }  // namespace
 
 AchivmentLayer* AchivmentLayer::create(int id, int index) {
-    auto* layer = new (std::nothrow) AchivmentLayer();
-    if (layer && layer->initWithId(id, index)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) AchivmentLayer(), &AchivmentLayer::initWithId, id, index);
 }
 
-bool AchivmentLayer::initWithId(int id, int index) {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    m_id = id;
-    m_index = index;
-    fnc_SetLayout();
-    return true;
-}
+bool AchivmentLayer::initWithId(int id, int index) { return initRow(id, index); }
 
 AchivmentLayer::~AchivmentLayer() {
     UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);

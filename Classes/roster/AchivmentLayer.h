@@ -2,11 +2,10 @@
 // with number, name and status bonus.
 #pragma once
 
-#include "Layer.h"
-#include "Types.h"
+#include "ListRow.h"
 
 // Owned by the achievement list; it owns its card and labels.
-class AchivmentLayer : public engine::Layer {
+class AchivmentLayer : public ListRow {
 public:
     // The row of achievement `id` at row `index` (centred at y 1260 - 100 x index of the list's
     // container). Null when the set-up fails.
@@ -16,15 +15,12 @@ public:
     ~AchivmentLayer() override;
 
     // Reads the achievement and builds the locked or the open form.
-    void fnc_SetLayout();
+    void fnc_SetLayout() override;
 
 protected:
     AchivmentLayer() = default;
 
 private:
-    engine::Size visibleSize;
-    int m_index = 1;
-    int m_id = 0;
     int m_pitch = 100;
     int m_offset = -60;
     int m_top = 1200;

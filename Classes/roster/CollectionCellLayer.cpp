@@ -4,11 +4,11 @@
 #include "CollectionScene.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "LayerCreate.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
-#include "Director.h"
 #include "Label.h"
 #include "Log.h"
 #include "Menu.h"
@@ -57,23 +57,10 @@ CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(UtilClass:
 }  // namespace
 
 CollectionCellLayer* CollectionCellLayer::create(int id, int index) {
-    auto* layer = new (std::nothrow) CollectionCellLayer();
-    if (layer && layer->initWithId(id, index)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) CollectionCellLayer(), &CollectionCellLayer::initWithId, id, index);
 }
 
-bool CollectionCellLayer::initWithId(int id, int index) {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    m_id = id;
-    m_index = index;
-    fnc_SetLayout();
-    return true;
-}
+bool CollectionCellLayer::initWithId(int id, int index) { return initRow(id, index); }
 
 CollectionCellLayer::~CollectionCellLayer() {
     UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);

@@ -2,15 +2,14 @@
 // the description and the Lv Up button that buys that level.
 #pragma once
 
-#include "Layer.h"
-#include "Types.h"
+#include "ListRow.h"
 
 namespace engine {
 class Ref;
 }
 
 // Owned by the shop's list; it owns its background, labels and button menu.
-class CollectionCellLayer : public engine::Layer {
+class CollectionCellLayer : public ListRow {
 public:
     // The row of power-up `id` (1-5) at row `index` from the top. Null when the set-up fails.
     static CollectionCellLayer* create(int id, int index);
@@ -19,7 +18,7 @@ public:
     ~CollectionCellLayer() override;
 
     // Background, then the rest through fnc_status_reset.
-    void fnc_SetLayout();
+    void fnc_SetLayout() override;
     // Rebuilds everything but the background from the power-up's stored row.
     void fnc_status_reset();
     // Tag 3 (Lv Up): the select sound, then the purchase or its refusal toast. Every tag
@@ -34,9 +33,6 @@ private:
     void levelUp();
     int lineY() const;
 
-    engine::Size visibleSize;
-    int m_index = 1;
-    int m_id = 0;
     int m_pitch = 150;
     int m_top = 75;
 };

@@ -2,6 +2,7 @@
 #include "UnitCellLayer.h"
 
 #include "DBRows.h"
+#include "LayerCreate.h"
 #include "SelectDB.h"
 #include "StatusLayer.h"
 #include "StatusScene.h"
@@ -57,30 +58,20 @@ int toInt(const std::string& text) { return std::atoi(text.c_str()); }
 }  // namespace
 
 UnitCellLayer* UnitCellLayer::create(int id, int rowIndex, int lock) {
-    auto* layer = new (std::nothrow) UnitCellLayer();
-    if (layer && layer->initWithUnit(id, rowIndex, lock)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) UnitCellLayer(), &UnitCellLayer::initWithUnit, id, rowIndex, lock);
 }
 
+// The unit id is the row's id; the lock is known before the layout reads it.
 bool UnitCellLayer::initWithUnit(int id, int rowIndex, int lock) {
-    if (!Layer::init()) return false;
-    visibleSize = Director::getInstance()->getVisibleSize();
-    unitId = id;
     lockFlag = lock;
-    row = rowIndex;
-    fnc_SetLayout();
-    return true;
+    return initRow(id, rowIndex);
 }
 
 UnitCellLayer::~UnitCellLayer() {
     UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
 }
 
-float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * row); }
+float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * m_index); }
 
 void UnitCellLayer::fnc_SetLayout() {
     if (Sprite* bg = Sprite::create("res/UnitCellLayer/bg.png")) {
@@ -93,7 +84,7 @@ void UnitCellLayer::fnc_SetLayout() {
 void UnitCellLayer::fnc_status_reset() {
     offset = 70;
     unit_row u;
-    SelectDB::fnc_unit001(u, unitId);
+    SelectDB::fnc_unit001(u, m_id);
     const int lv = toInt(u[6]);
     const int cap = toInt(u[7]);
     const bool japanese = UtilClass::isJapaneseDevice();
@@ -178,14 +169,14 @@ void UnitCellLayer::fnc_PushBtn(Ref*, int tag) {
     if (tag == kTagBtnStatus) {
         UtilClass::fnc_playEffect("res/SE/Select.mp3");
         // The status screen reads the unit from here while it is built.
-        UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
+        UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(m_id));
         SimpleAudioEngine::getInstance()->stopBackgroundMusic();
         Director::getInstance()->replaceScene(
             TransitionCrossFade::create(kStatusFadeSeconds, StatusScene::createScene()));
     } else if (tag == kTagBtnAdd1 || tag == kTagBtnAdd10) {
         auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"));
         const int n = tag == kTagBtnAdd1 ? 1 : 10;
-        const LvUpResult result = StatusLayer::fnc_buyLevels(unitId, n, [screen](const std::string& message) {
+        const LvUpResult result = StatusLayer::fnc_buyLevels(m_id, n, [screen](const std::string& message) {
             if (screen) screen->fnc_SetKeikoku(message);
         });
         if (result == LvUpResult::bought) {

@@ -2,15 +2,14 @@
 // name, level, figure, the prices of +1 and +10 levels and the status, +1 and +10 buttons.
 #pragma once
 
-#include "Layer.h"
-#include "Types.h"
+#include "ListRow.h"
 
 namespace engine {
 class Ref;
 }
 
 // Owned by the list (UnitScrollLayer); it owns its background, labels, figure and menu.
-class UnitCellLayer : public engine::Layer {
+class UnitCellLayer : public ListRow {
 public:
     // Row 0-5 of the page. Null when the set-up fails.
     static UnitCellLayer* create(int unitId, int row, int lockFlag);
@@ -18,7 +17,7 @@ public:
     ~UnitCellLayer() override;
 
     // The background once, then the row.
-    void fnc_SetLayout();
+    void fnc_SetLayout() override;
     // Rebuilds everything but the background from a fresh read of the unit.
     void fnc_status_reset();
     // 3 opens the unit's status screen, 4 buys one level, 5 ten; the menu is disabled meanwhile.
@@ -35,9 +34,6 @@ private:
     // The row's y for an offset c below the visible height: H - c - pitch * row.
     float rowY(int c) const;
 
-    engine::Size visibleSize;
-    int row = 1;
-    int unitId = 0;
     int lockFlag = 1;
     int pitch = 114;
     int offset = 70;
