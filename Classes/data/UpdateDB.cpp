@@ -87,7 +87,8 @@ bool UpdateDB::fnc_upd_unit001(int id, int lv, int hp, int atk, int def, float s
 bool UpdateDB::fnc_upd_unit002(int id, const std::string& name) {
     // The engine answers for the language: the database sits below the game's screen helpers.
     const bool japanese = engine::Application::runningLanguage() == engine::LanguageType::JAPANESE;
-    const char* sql = japanese ? "UPDATE unit SET name = ? WHERE id = ? " : "UPDATE unit SET name_eng = ? WHERE id = ? ";
+    const char* sql = japanese ? "UPDATE unit SET name = ? WHERE id = ? "
+                               : "UPDATE unit SET name_eng = ? WHERE id = ? ";
     return write(sql, {name, id}, __func__);
 }
 

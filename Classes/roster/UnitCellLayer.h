@@ -31,7 +31,7 @@ protected:
     UnitCellLayer() = default;
 
 private:
-    // The row's y for an offset c below the visible height: H - c - pitch * row.
+    // The row's y for an offset c below the visible height: H - c - pitch * index.
     float rowY(int c) const;
 
     int lockFlag = 1;

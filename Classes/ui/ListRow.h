@@ -1,5 +1,5 @@
-// One row of a list or a strip, built from a record's id and its place in the list: the set-up
-// that the achievement list, the power-up shop and the unit strip share.
+// One row of a list or a strip, built from a record's id and its place: the set-up that the rows
+// of the achievement list, the power-up shop, the unit list and the unit strip share.
 #pragma once
 
 #include "Layer.h"
