@@ -43,6 +43,11 @@ LanguageType Application::getCurrentLanguage() const {
 
 void Application::setLanguage(LanguageType language) { g_language = language; }
 
+LanguageType Application::runningLanguage() {
+    const Application* app = getInstance();
+    return app ? app->getCurrentLanguage() : LanguageType::ENGLISH;
+}
+
 void Application::useLocaleLanguage() { g_language.reset(); }
 
 void Application::setAnimationInterval(float seconds) { Director::getInstance()->setAnimationInterval(seconds); }

@@ -33,6 +33,9 @@ public:
     // 9 Japanese, 0 otherwise: set by configuration, else LANG or LC_ALL starting with "ja".
     LanguageType getCurrentLanguage() const;
     static void setLanguage(LanguageType language);
+    // The language of the application that exists now; ENGLISH while none exists. The one answer
+    // to "which language?" for everything built on the engine.
+    static LanguageType runningLanguage();
     // Drops the configured language: the query reads the locale environment again.
     static void useLocaleLanguage();
     // The director's frame interval.

@@ -67,7 +67,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 std::set<std::string> pathsInSources() {
     std::set<std::string> paths;
     const std::regex literal(R"re("(res/[^"]+\.(png|tmx|mp3))")re");
-    for (const auto& entry : fs::directory_iterator(std::string(MORVEL_SOURCE_DIR) + "Classes")) {
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(MORVEL_SOURCE_DIR) + "Classes")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

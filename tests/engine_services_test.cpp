@@ -315,6 +315,18 @@ TEST(EngineServicesLanguage, ConfigurationThenLangOrLcAll) {
     Application::useLocaleLanguage();
 }
 
+// The game's database and screens ask the engine, also before the application exists.
+TEST(EngineServicesLanguage, RunningLanguageFollowsTheApplication) {
+    Application::setLanguage(LanguageType::JAPANESE);
+    EXPECT_EQ(Application::runningLanguage(), LanguageType::ENGLISH) << "no application yet";
+    {
+        TestApp app;
+        EXPECT_EQ(Application::runningLanguage(), LanguageType::JAPANESE);
+    }
+    EXPECT_EQ(Application::runningLanguage(), LanguageType::ENGLISH) << "application gone";
+    Application::useLocaleLanguage();
+}
+
 using EngineServicesClock = EngineServicesTest;
 
 TEST_F(EngineServicesClock, FixedAndRealWallClock) {

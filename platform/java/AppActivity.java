@@ -1,5 +1,5 @@
 // The desktop stand-in of the app's Java activity: the eight static methods the game's bridge
-// calls over JNI (Classes/BrowserLauncher.cpp), all forwarding to DesktopActivity.
+// calls over JNI (Classes/shell/BrowserLauncher.cpp), all forwarding to DesktopActivity.
 package org.morvel.game;
 
 public final class AppActivity {

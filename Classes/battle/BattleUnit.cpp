@@ -1,0 +1,103 @@
+// A party unit of either battle: reading its stats and sheet, and the moves both battles share.
+#include "BattleUnit.h"
+
+#include "SelectDB.h"
+#include "UtilClass.h"
+
+#include "Action.h"
+#include "Animation.h"
+#include "Director.h"
+#include "Log.h"
+#include "SpriteFrame.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A field with no number in it throws, so that the create refuses the unit.
+int strictInt(const std::string& text) { return std::stoi(text); }
+
+Action* hops() {
+    return Sequence::create(MoveBy::create(0.2f, Vec2(-30.f, 30.f)), MoveBy::create(0.2f, Vec2(-30.f, -30.f)));
+}
+
+}  // namespace
+
+bool BattleUnit::readUnit(const char* who, int unitId, int x, int y, unit_row& unit, achivment_bonus_row& bonus) {
+    m_unitId = unitId;
+    unit[0] = std::string("0");
+    SelectDB::fnc_unit001(unit, unitId);
+    if (std::stoi(unit[0]) == 0) {
+        log("%s: no unit %d", who, unitId);
+        return false;
+    }
+    SelectDB::fnc_achivment004(bonus);
+    m_sheetName = unit[3];
+
+    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus, &strictInt);
+    m_id = unitId;
+    m_lv = std::stoi(unit[6]);
+    m_maxhp = stats.hp;
+    m_hp = m_maxhp;
+    m_atk = stats.atk;
+    m_def = stats.def;
+    m_wait = std::stof(unit[16]);
+    m_spd = std::stof(unit[18]);
+    m_moveFactor = m_spd;
+    m_radius = 22.4f;
+    m_homeX = x;
+    m_homeY = y;
+    return true;
+}
+
+bool BattleUnit::addWalkAnimations(std::initializer_list<std::pair<int, const char*>> rows) {
+    const std::vector<SpriteFrame*> frames = UtilClass::fnc_walkFrames("res/actor/" + m_sheetName);
+    if (frames.empty()) return false;
+    AnimationCache* cache = AnimationCache::getInstance();
+    for (const auto& [row, suffix] : rows) {
+        cache->addAnimation(
+            Animation::createWithSpriteFrames({frames[3 * row], frames[3 * row + 1], frames[3 * row + 2]}, 0.2f),
+            m_sheetName + suffix);
+    }
+    Director::getInstance()->purgeCachedData();
+    return true;
+}
+
+bool BattleUnit::showAtHome() {
+    if (!initWithFile("res/actor/def.png")) return false;
+    goHome();
+    return true;
+}
+
+void BattleUnit::goHome() { setPosition(static_cast<float>(m_homeX), static_cast<float>(m_homeY)); }
+
+void BattleUnit::loopAnimation(const std::string& suffix) {
+    Animation* animation = AnimationCache::getInstance()->getAnimation(m_sheetName + suffix);
+    if (animation) runAction(RepeatForever::create(Animate::create(animation)));
+}
+
+void BattleUnit::walkToRightEdge() {
+    loopAnimation("RR");
+    const float width = Director::getInstance()->getWinSize().width;
+    const int dx = static_cast<int>(width - static_cast<float>(static_cast<int>(getPositionX())) - 32.f);
+    runAction(MoveBy::create(static_cast<float>(std::abs(dx)) * m_moveFactor, Vec2(static_cast<float>(dx), 0.f)));
+}
+
+void BattleUnit::knockBack(const std::function<void()>& then) {
+    loopAnimation("RR");
+    runAction(Sequence::create(hops(), CallFunc::create(then)));
+}
+
+void BattleUnit::fall(const std::function<void()>& then) {
+    loopAnimation("RR");
+    runAction(Sequence::create(Spawn::create(hops(), FadeOut::create(0.4f)), CallFunc::create(then)));
+}
+
+int BattleUnit::getPos_X() {
+    return static_cast<int>(static_cast<float>(static_cast<int>(getPositionX())) + m_radius);
+}
+
+int BattleUnit::getPos_Y() { return static_cast<int>(getPositionY()); }

@@ -1,0 +1,91 @@
+// The achievement list's row.
+#include "AchivmentLayer.h"
+
+#include "DBRows.h"
+#include "LayerCreate.h"
+#include "SelectDB.h"
+#include "UtilClass.h"
+
+#include "Label.h"
+#include "Sprite.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const char* const kLatinFont = "fonts/Times New Roman.ttf";
+
+// The open card's labels: size 18, 40 points high, black.
+Label* openLabel(const char* font, TextHAlignment align, float width, const std::string& text) {
+    Label* label = Label::createWithTTF("", font, 18, Size(width, 40), align, TextVAlignment::CENTER);
+    label->setColor(Color3B::BLACK);
+    label->setString(text);
+    return label;
+}
+
+}  // namespace
+
+AchivmentLayer* AchivmentLayer::create(int id, int index) {
+    return createLayer(new (std::nothrow) AchivmentLayer(), &AchivmentLayer::initWithId, id, index);
+}
+
+bool AchivmentLayer::initWithId(int id, int index) { return initRow(id, index); }
+
+AchivmentLayer::~AchivmentLayer() {
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+}
+
+void AchivmentLayer::fnc_SetLayout() {
+    achivment_row a;
+    // An unreadable row shows locked: no bonus is shown that the battle would not give.
+    a[6] = "1";
+    SelectDB::fnc_achivment001(a, m_id);
+
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
+    const std::string& name = japanese ? a[1] : a[2];
+    const std::string unlock =
+        japanese ? "Stage " + a[7] + " クリアでロック解除" : "Unlock the stage " + a[7] + " clear";
+    const std::string bonus = (japanese ? "ステータスボーナス : HP+" : "Status bonus : HP+") + a[3] + "  ATK+" + a[4] +
+                              "  DEF+" + a[5];
+    const float y = static_cast<float>(m_top - m_offset - m_pitch * m_index);
+
+    if (std::atoi(a[6].c_str()) == 1) {
+        if (Sprite* card = Sprite::create("res/Util/Archivment_cell_lock.png")) {
+            card->setPosition(240, y);
+            addChild(card, 1);
+        }
+        Label* label = Label::createWithTTF("", font, 16, Size(480, 40), TextHAlignment::CENTER, TextVAlignment::CENTER);
+        label->setColor(Color3B::WHITE);
+        label->enableOutline(Color3B::BLACK, 1);
+        label->setString(unlock);
+        label->setPosition(240, y + 20);
+        addChild(label, 2);
+        return;
+    }
+
+    if (Sprite* card = Sprite::create("res/Util/Archivment_cell.png")) {
+        card->setPosition(240, y);
+        addChild(card, 1);
+    }
+    const struct {
+        const char* font;
+        TextHAlignment align;
+        float width;
+        Vec2 position;
+        std::string text;
+    } labels[] = {
+        {kLatinFont, TextHAlignment::LEFT, 220, Vec2(135, y + 15), "No." + a[0]},
+        {font, TextHAlignment::CENTER, 480, Vec2(240, y - 1), name},
+        {font, TextHAlignment::CENTER, 480, Vec2(240, y - 28), bonus},
+    };
+    for (const auto& item : labels) {
+        Label* label = openLabel(item.font, item.align, item.width, item.text);
+        label->setPosition(item.position);
+        addChild(label, 1);
+    }
+}

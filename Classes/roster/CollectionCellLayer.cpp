@@ -1,0 +1,174 @@
+// The power-up shop's row and its level purchase.
+#include "CollectionCellLayer.h"
+
+#include "CollectionScene.h"
+#include "DBRows.h"
+#include "DBTransaction.h"
+#include "LayerCreate.h"
+#include "SelectDB.h"
+#include "UpdateDB.h"
+#include "UtilClass.h"
+
+#include "Label.h"
+#include "Log.h"
+#include "Menu.h"
+#include "MenuItem.h"
+#include "Sprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const int kTagBg = 1;
+const int kTagMenu = 2;
+const int kTagIcon = 3;
+const int kTagName = 4;
+const int kTagLevel = 5;
+const int kTagCost = 6;
+const int kTagPrice = 7;
+const int kTagText = 8;
+const int kTagCaption = 9;
+
+const int kTagBtnLvUp = 3;
+
+const int kMaxLevel = 10;
+const int kSoulsPerLevel = 3;
+
+const char* const kLatinFont = "fonts/Times New Roman.ttf";
+
+std::string description(int id, bool japanese) {
+    switch (id) {
+        case 1: return japanese ? "30秒間HPを増加する" : "Increase for 30 seconds HP";
+        case 2: return japanese ? "30秒間ATKを増加する" : "Increase for 30 seconds ATK";
+        case 3: return japanese ? "30秒間DEFを増加する" : "Increase for 30 seconds DEF";
+        case 4: return japanese ? "30秒間移動速度を増加する" : "Increase for 30 seconds SPD";
+        case 5: return japanese ? "タップ操作で固定ダメージを与えます" : "It gives a fixed damage in tap operation";
+        default: return "";
+    }
+}
+
+CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(UtilClass::CurrentScreenLayer("CollectionScene")); }
+
+}  // namespace
+
+CollectionCellLayer* CollectionCellLayer::create(int id, int index) {
+    return createLayer(new (std::nothrow) CollectionCellLayer(), &CollectionCellLayer::initWithId, id, index);
+}
+
+bool CollectionCellLayer::initWithId(int id, int index) { return initRow(id, index); }
+
+CollectionCellLayer::~CollectionCellLayer() {
+    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+}
+
+int CollectionCellLayer::lineY() const { return static_cast<int>(visibleSize.height - m_top - m_pitch * m_index); }
+
+void CollectionCellLayer::fnc_SetLayout() {
+    if (Sprite* bg = Sprite::create("res/Collection/collection_cell_bg.png")) {
+        bg->setPosition(240, visibleSize.height - m_top - m_pitch * m_index);
+        addChild(bg, 0, kTagBg);
+    }
+    fnc_status_reset();
+}
+
+void CollectionCellLayer::fnc_status_reset() {
+    for (int tag = kTagMenu; tag <= kTagCaption; ++tag) removeChildByTag(tag, true);
+
+    collection_row c;
+    c[1] = "0";
+    SelectDB::fnc_collection001(c, m_id);
+    const float y0 = static_cast<float>(lineY());
+
+    const bool japanese = UtilClass::isJapaneseDevice();
+    const char* font = UtilClass::fnc_languageFont();
+    const std::string price = std::to_string((std::atoi(c[1].c_str()) + 1) * kSoulsPerLevel) + (japanese ? "魂" : "Soul");
+
+    if (Sprite* icon = Sprite::create(c[3])) {
+        icon->setPosition(60, y0);
+        addChild(icon, 1, kTagIcon);
+    }
+    const struct {
+        int tag;
+        int z;
+        const char* font;
+        float size;
+        Size box;
+        Vec2 position;
+        std::string text;
+    } labels[] = {
+        {kTagName, 1, font, 22, Size(150, 30), Vec2(185, y0 + 35), japanese ? c[4] : c[5]},
+        {kTagLevel, 1, kLatinFont, 22, Size(95, 30), Vec2(280, y0 + 35), "Lv" + c[1]},
+        {kTagCost, 1, kLatinFont, 22, Size(95, 30), Vec2(380, y0 + 35), "cost" + c[2]},
+        {kTagPrice, 1, font, 22, Size(170, 35), Vec2(230, y0 - 8), price},
+        {kTagText, 1, font, 14, Size(240, 245), Vec2(220, y0 - 45), description(m_id, japanese)},
+        {kTagCaption, 2, font, 24, Size(90, 50), Vec2(420, y0 - 20), "Lv Up"},
+    };
+    for (const auto& item : labels) {
+        Label* label = Label::createWithTTF("", item.font, item.size, item.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
+        label->setColor(Color3B::BLACK);
+        label->setString(item.text);
+        label->setPosition(item.position);
+        addChild(label, item.z, item.tag);
+    }
+
+    std::vector<MenuItem*> items;
+    if (auto* button = MenuItemImage::create("res/Status/Status_bonus_btn_util_off.png", "res/Status/Status_bonus_btn_util_on.png",
+                                             [this](Ref* sender) { fnc_PushBtn(sender, kTagBtnLvUp); })) {
+        button->setTag(kTagBtnLvUp);
+        button->setPosition(405, y0 - 20);
+        items.push_back(button);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    addChild(menu, 1, kTagMenu);
+}
+
+void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
+    if (tag == kTagBtnLvUp) {
+        // The press sounds the same whatever follows: refusals play no sound of their own.
+        UtilClass::fnc_playEffect("res/SE/Select.mp3");
+        levelUp();
+    }
+    // Removes the menu of the button being pressed; the engine frees it after this callback.
+    fnc_status_reset();
+    if (CollectionScene* shop = shopScreen()) shop->fnc_ResetlabrlMoney();
+}
+
+void CollectionCellLayer::levelUp() {
+    const bool japanese = UtilClass::isJapaneseDevice();
+    user_row user;
+    user[5] = "";
+    SelectDB::fnc_user001(user);
+    collection_row c;
+    c[1] = "";
+    SelectDB::fnc_collection001(c, m_id);
+    // Without both rows the price and the new level are unknown: nothing is bought.
+    if (user[5].empty() || c[1].empty()) {
+        diag("SHOP", "power-up %d: the user or collection row could not be read; nothing bought", m_id);
+        return;
+    }
+    const int souls = std::atoi(user[5].c_str());
+    const int lv = std::atoi(c[1].c_str());
+    const int price = (lv + 1) * kSoulsPerLevel;
+
+    if (lv >= kMaxLevel) {
+        if (CollectionScene* shop = shopScreen()) shop->fnc_SetKeikoku(japanese ? "Lv上限を超えています" : "Lv is max");
+        return;
+    }
+    if (price > souls) {
+        if (CollectionScene* shop = shopScreen()) shop->fnc_SetKeikoku(japanese ? "魂が足りません" : "Soul is not enough");
+        return;
+    }
+    // The souls and the level are stored together: a failed write neither costs nor grants anything.
+    DBTransaction purchase;
+    const int next = lv + 1;
+    if (!UpdateDB::fnc_upd_user003(souls - price) ||
+        !UpdateDB::fnc_upd_collection001(m_id, next, std::max(next / 2, 1)) || !purchase.commit()) {
+        diag("SHOP", "power-up %d: level %d not stored; no souls taken", m_id, next);
+    }
+}
