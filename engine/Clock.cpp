@@ -68,6 +68,11 @@ void advance(int64_t seconds) {
     }
 }
 
+bool inRange(int64_t epochSeconds) {
+    constexpr int64_t kLimit = int64_t{1} << 62;
+    return epochSeconds >= -kLimit && epochSeconds <= kLimit;
+}
+
 void useRealTime() { useRealTimeFrom(systemNow()); }
 
 void useRealTimeFrom(int64_t epochSeconds) {

@@ -13,6 +13,9 @@ int64_t now();
 void set(int64_t epochSeconds);
 // Moves the clock by `seconds` (negative goes back) in either mode.
 void advance(int64_t seconds);
+// The times the clock can be set to or moved to: within 2^62 s of the epoch either way, so that
+// its sums with the system time and with any such move stay in 64 bits.
+bool inRange(int64_t epochSeconds);
 // Real mode: the system time, running on from `epochSeconds` when given (the --clock of a window).
 void useRealTime();
 void useRealTimeFrom(int64_t epochSeconds);

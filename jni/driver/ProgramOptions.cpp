@@ -1,6 +1,8 @@
 // Parsing of the program's options, strict: every value is checked, nothing is guessed.
 #include "ProgramOptions.h"
 
+#include "Clock.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -110,7 +112,7 @@ bool parseProgramOptions(int argc, const char* const* argv, const std::string& d
         } else if (arg == "--clock") {
             if (!takeValue()) return false;
             int64_t epoch = 0;
-            if (!parseInteger(value, epoch)) {
+            if (!parseInteger(value, epoch) || !engine::Clock::inRange(epoch)) {
                 error = "--clock takes epoch seconds, not '" + value + "'";
                 return false;
             }

@@ -160,10 +160,12 @@ void ScriptRunner::addBuiltins() {
     });
     t.add("clock", "clock set EPOCH | clock advance SECONDS", [=](Driver& d, const ScriptArgs& a, ScriptOutput& out) {
         int64_t v = 0;
-        if (a.size() != 2 || !parseScriptInteger(a[1], v)) return usageError;
+        if (a.size() != 2 || !parseScriptInteger(a[1], v) || !engine::Clock::inRange(v)) return usageError;
         if (a[0] == "set") {
             d.clockSet(v);
         } else if (a[0] == "advance") {
+            int64_t to = 0;
+            if (__builtin_add_overflow(engine::Clock::now(), v, &to) || !engine::Clock::inRange(to)) return usageError;
             d.clockAdvance(v);
         } else {
             return usageError;
