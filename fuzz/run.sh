@@ -19,10 +19,12 @@ for csv in assets/CSV/*.csv; do
   name=$(basename "$csv")
   { echo "$name"; head -c 8000 "$csv"; } >"$build/corpus/csv_import/${name%.csv}"
 done
+# A fixed seed: each run tries the same inputs in the same order, so a check fails on what a change
+# brought, not on where a random walk went.
 pids=()
 for harness in "${harnesses[@]}"; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-    "$build/fuzz_$harness" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
+    "$build/fuzz_$harness" -seed=1 -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
     -artifact_prefix="$build/findings/$harness-" -print_final_stats=1 "$build/corpus/$harness" >"$build/$harness.log" 2>&1 &
   pids+=($!)
 done
