@@ -8,10 +8,10 @@
 #include "Director.h"
 #include "DrawNode.h"
 #include "EventDispatcher.h"
-#include "GLView.h"
 #include "GameLayer.h"
 #include "GameUnitEnamy.h"
 #include "GameUnitPlayer.h"
+#include "HeadlessView.h"
 #include "ImobileModule.h"
 #include "Label.h"
 #include "MainScene.h"
@@ -67,12 +67,7 @@ protected:
     // long battles fast; the picture test attaches a headless view.
     static void startDirector() { Director::getInstance()->setAnimationInterval(kFrame); }
 
-    static void attachView() {
-        GLView::setHeadless(true);
-        GLView* view = GLView::create("Morvel");
-        view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
-        Director::getInstance()->setOpenGLView(view);
-    }
+    static void attachView() { testsupport::attachHeadlessView(); }
 
     // Drops the running screen and everything the engine holds, as leaving the app would.
     void restartDirector() {

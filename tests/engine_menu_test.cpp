@@ -3,7 +3,7 @@
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListener.h"
-#include "GLView.h"
+#include "HeadlessView.h"
 #include "Layer.h"
 #include "Menu.h"
 #include "MenuItem.h"
@@ -41,12 +41,8 @@ std::vector<Step> drag(float x1, float y1, float x2, float y2) {
 // listener, the last in priority, so a touch nothing else takes shows up as "floor".
 struct EngineMenuTest : testing::Test {
     void SetUp() override {
-        GLView::setHeadless(true);
-        GLView* view = GLView::create("Morvel");
-        view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
+        testsupport::attachHeadlessView();
         Director* director = Director::getInstance();
-        director->setOpenGLView(view);
-        director->setAnimationInterval(1.f / 55);
         Scene* scene = Scene::create();
         screen = Layer::create();
         scene->addChild(screen);

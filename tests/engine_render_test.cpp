@@ -6,6 +6,7 @@
 #include "DrawNode.h"
 #include "FileUtils.h"
 #include "GLView.h"
+#include "HeadlessView.h"
 #include "Label.h"
 #include "Layer.h"
 #include "Log.h"
@@ -68,12 +69,7 @@ struct EngineRenderTest : testing::Test {
     }
 
     void startView() {
-        GLView::setHeadless(true);
-        GLView* view = GLView::create("Morvel");
-        view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
-        Director* director = Director::getInstance();
-        director->setOpenGLView(view);
-        director->setAnimationInterval(1.f / 55);
+        testsupport::attachHeadlessView();
         LogCapture::clear();
     }
 

@@ -2,7 +2,7 @@
 // the game's own boxes, checked on the pixels of headless frames.
 #include "Director.h"
 #include "FileUtils.h"
-#include "GLView.h"
+#include "HeadlessView.h"
 #include "Label.h"
 #include "Layer.h"
 #include "Renderer.h"
@@ -25,12 +25,8 @@ struct Ink {
 
 struct LabelTest : testing::Test {
     void SetUp() override {
-        GLView::setHeadless(true);
-        GLView* view = GLView::create("Morvel");
-        view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
+        testsupport::attachHeadlessView();
         Director* director = Director::getInstance();
-        director->setOpenGLView(view);
-        director->setAnimationInterval(1.f / 55);
         Scene* scene = Scene::create();
         layer = Layer::create();
         scene->addChild(layer);
