@@ -427,7 +427,7 @@ TEST_F(EngineRenderTest, WindowFitsTheUsableScreenInTheDesignShape) {
     };
     const Row rows[] = {
         {"1366x768, no window manager", {1366, 768}, {}, {459, 765}},
-        {"1366x768, title bar and panel", {1366, 728}, {30, 1, 1, 1}, {417, 695}},
+        {"1366x768, title bar and panel", {1366, 728}, {30, 1, 4, 1}, {414, 690}},
         {"1920x1080, title bar and panel", {1920, 1040}, {37, 0, 0, 0}, {480, 800}},
         {"1920x1080 at 150 %", {1280, 680}, {30, 0, 0, 0}, {390, 650}},
         {"exactly the design size", {480, 800}, {}, {480, 800}},
