@@ -429,7 +429,9 @@ public:
 };
 
 void closeAndSignalAgain() {
-    Driver driver;
+    DriverConfig config;
+    config.assetDir = MORVEL_ASSET_DIR;
+    Driver driver(config);
     std::string error;
     engine::GLView* window = engine::GLView::createWindow("Morvel", error);
     if (!window) std::exit(1);

@@ -55,8 +55,8 @@ struct SdlWindow::Handles {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kShownDrivers);
-    // The close signals are CloseSignals'; SDL's own would turn SIGINT and SIGTERM into its quit
-    // event for ever, so a second one could never end a close that hangs, and SIGHUP not at all.
+    // The close signals are the window's CloseSignals alone: SDL would install handlers of its own
+    // for SIGINT and SIGTERM first, and those would be put back when the window closes.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display (" + envState("DISPLAY") + ", " + envState("WAYLAND_DISPLAY") + "): " + SDL_GetError();
