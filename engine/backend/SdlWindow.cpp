@@ -19,15 +19,24 @@ std::string envState(const char* name) {
     return std::string(name) + (v && *v ? "='" + std::string(v) + "'" : std::string(" not set"));
 }
 
-// Sizes the window to fit the usable area of its display, frame included, and centres it there.
-// The frame is known only once the window is shown (0 without a window manager); without the
-// display's area the window keeps the design size.
-void fitToDisplay(SDL_Window* window, WindowSize design) {
+// How long after the window is shown its frame may still come (the window manager sets it a few
+// frames after the window is mapped; without one it never comes).
+constexpr Uint32 kFrameWaitMs = 1000;
+
+WindowBorders bordersOf(SDL_Window* window) {
+    WindowBorders b;
+    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+    return b;
+}
+
+bool framed(const WindowBorders& b) { return b.top || b.left || b.bottom || b.right; }
+
+// Sizes the window to fit the usable area of its display, less `borders`, and centres it there.
+// Without the display's area the window keeps its size.
+void fitToDisplay(SDL_Window* window, WindowSize design, const WindowBorders& b) {
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect usable;
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-    WindowBorders b;
-    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
     const WindowSize size = fitWindow(design, {usable.w, usable.h}, b);
     SDL_SetWindowSize(window, size.width, size.height);
     SDL_SetWindowPosition(window, usable.x + b.left + (usable.w - b.left - b.right - size.width) / 2,
@@ -44,6 +53,9 @@ struct SdlWindow::Handles {
     int textureH = 0;
     bool minimised = false;
     bool quitSent = false;
+    WindowSize design;
+    Uint32 shownAt = 0;
+    bool waitingForFrame = true;
     CloseSignals signals;
     ~Handles() {
         if (texture) SDL_DestroyTexture(texture);
@@ -77,9 +89,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    fitToDisplay(h.window, {width, height});
+    h.design = {width, height};
+    fitToDisplay(h.window, h.design, {});
     SDL_ShowWindow(h.window);
-    fitToDisplay(h.window, {width, height});
+    h.shownAt = SDL_GetTicks();
     return win;
 }
 
@@ -119,9 +132,16 @@ void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, i
 }
 
 bool SdlWindow::poll(WindowEvent& out) {
+    Handles& h = *m_handles;
+    // Fitted again, once, when the frame comes; the resize then reaches the view as any other.
+    if (h.waitingForFrame) {
+        const WindowBorders b = bordersOf(h.window);
+        if (framed(b)) fitToDisplay(h.window, h.design, b);
+        if (framed(b) || SDL_TICKS_PASSED(SDL_GetTicks(), h.shownAt + kFrameWaitMs)) h.waitingForFrame = false;
+    }
     // A close signal is the window's close request, reported once like SDL's.
-    if (!m_handles->quitSent && CloseSignals::requested()) {
-        m_handles->quitSent = true;
+    if (!h.quitSent && CloseSignals::requested()) {
+        h.quitSent = true;
         out.kind = WindowEvent::Kind::Quit;
         return true;
     }
