@@ -150,7 +150,7 @@ bool SdlWindow::poll(WindowEvent& out) {
         switch (e.type) {
         case SDL_QUIT:
             CloseSignals::closing();
-            m_handles->quitSent = true;
+            h.quitSent = true;
             out.kind = WindowEvent::Kind::Quit;
             return true;
         case SDL_WINDOWEVENT:

@@ -22,8 +22,9 @@ class SdlWindow {
 public:
     // Null with `error` set when no window can be opened (no display; SDL's own offscreen
     // stand-in does not count unless SDL_VIDEODRIVER asks for it). The window opens at width x
-    // height, or smaller in the same shape where its frame would not fit the display (fitWindow),
-    // centred. While it is open, SIGINT, SIGTERM and SIGHUP close it (CloseSignals).
+    // height, or smaller in the same shape where that would not fit the display's usable area
+    // (fitWindow), centred there; poll fits it again once the window manager's frame is known.
+    // While it is open, SIGINT, SIGTERM and SIGHUP close it (CloseSignals).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
     ~SdlWindow();
     void setSize(int width, int height);
