@@ -89,13 +89,16 @@ protected:
         LogCapture::clear();
     }
 
-    // A fresh data folder and engine; `before` runs before the start-up hook (preferences, a view).
-    void start(engine::LanguageType language, const std::function<void(Driver&)>& before = nullptr) {
+    // A fresh engine on a fresh data folder, or on `dataDir` as a player left it, at `clock`;
+    // `before` runs before the start-up hook (preferences, a view).
+    void start(engine::LanguageType language, const std::function<void(Driver&)>& before = nullptr,
+               const std::string& dataDir = "", int64_t clock = kNow) {
         m_driver.reset();
         resetFakes();
         DriverConfig config;
         config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = kNow;
+        config.dataDir = dataDir;
+        config.clock = clock;
         config.language = language;
         m_driver = std::make_unique<Driver>(config);
         if (before) before(*m_driver);
@@ -356,7 +359,7 @@ TEST_F(AppTest, CloseDuringABattlePausesFirst) {
     struct Row {
         const char* id;
         int signal;
-        bool pausedFirst;  // minimised a minute in, then closed
+        bool pausedFirst;  // sent to the background a minute in (minimised), then closed
     };
     const Row rows[] = {
         {"SIGTERM", SIGTERM, false},
@@ -367,26 +370,18 @@ TEST_F(AppTest, CloseDuringABattlePausesFirst) {
     constexpr int64_t kPlayed = 2 * 3600;
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("morvel-close-" + std::to_string(::getpid()))).string();
-    auto startAt = [&](int64_t clock) {
-        m_driver.reset();
-        resetFakes();
-        DriverConfig config;
-        config.assetDir = MORVEL_ASSET_DIR;
-        config.dataDir = dir;
-        config.clock = clock;
-        config.language = engine::LanguageType::ENGLISH;
-        m_driver = std::make_unique<Driver>(config);
-    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         std::filesystem::remove_all(dir);
-        startAt(kNow);
-        std::string error;
-        engine::GLView* window = engine::GLView::createWindow("Morvel", error);
-        ASSERT_NE(window, nullptr) << error;
-        Director::getInstance()->setOpenGLView(window);
-        ASSERT_TRUE(d().launch());
-        d().frames(1);
+        const auto openWindow = [](Driver&) {
+            std::string error;
+            engine::GLView* window = engine::GLView::createWindow("Morvel", error);
+            ASSERT_NE(window, nullptr) << error;
+            Director::getInstance()->setOpenGLView(window);
+        };
+        start(engine::LanguageType::ENGLISH, openWindow, dir);
+        // Without the window the signal below would end the tests.
+        ASSERT_FALSE(Director::getInstance()->getOpenGLView()->isHeadless());
         d().tap(kDialogOk);
         d().tap(kTitleStart);
         d().frames(2);
@@ -410,9 +405,7 @@ TEST_F(AppTest, CloseDuringABattlePausesFirst) {
         EXPECT_EQ(d().prefGet("pref_prev_time"), leftAt);
 
         // Started again at once: only the minutes since the pause are paid.
-        startAt(leftAt + (row.pausedFirst ? kPlayed : 0));
-        ASSERT_TRUE(d().launch());
-        d().frames(1);
+        start(engine::LanguageType::ENGLISH, nullptr, dir, leftAt + (row.pausedFirst ? kPlayed : 0));
         const std::vector<Lines> notices = noticesAt(d().screenLayer(), 10);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0][0].empty(), !row.pausedFirst) << notices[0][0];
