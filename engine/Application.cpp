@@ -1,4 +1,5 @@
-// The one application object, its context attributes, the language query and lifecycle posts.
+// The one application object, its context attributes, the language query, lifecycle posts and the
+// close.
 #include "Application.h"
 
 #include "Director.h"
@@ -57,6 +58,7 @@ void Application::postBackground() {
     Director::getInstance()->post([] {
         if (Application* app = getInstance()) {
             CallbackScope scope;
+            app->m_inBackground = true;
             app->applicationDidEnterBackground();
         }
     });
@@ -66,6 +68,7 @@ void Application::postForeground() {
     Director::getInstance()->post([] {
         if (Application* app = getInstance()) {
             CallbackScope scope;
+            app->m_inBackground = false;
             app->applicationWillEnterForeground();
         }
     });
@@ -75,6 +78,13 @@ bool Application::launch() {
     CallbackScope scope;
     initGLContextAttrs();
     return applicationDidFinishLaunching();
+}
+
+void Application::close() {
+    if (m_inBackground) return;
+    m_inBackground = true;
+    CallbackScope scope;
+    applicationDidEnterBackground();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The application object: the four hooks the game overrides, the language query, and the queued
-// background/foreground triggers of the desktop and the platform fakes.
+// The application object: the four hooks the game overrides, the language query, the queued
+// background/foreground triggers of the desktop and the platform fakes, and the desktop's close.
 #pragma once
 
 namespace engine {
@@ -47,6 +47,13 @@ public:
     void postForeground();
     // Runs hooks 1 and 2 (the caller runs the frame loop afterwards). False when hook 2 failed.
     bool launch();
+    // The program is closing (its window closed): runs hook 3 now, inside a CallbackScope, as a
+    // phone always pauses an app before ending it. Nothing when the app is in the background
+    // already (its last hook run was 3), so the leave time stays that of the pause.
+    void close();
+
+private:
+    bool m_inBackground = false;
 };
 
 }  // namespace engine

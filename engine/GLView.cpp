@@ -41,6 +41,8 @@ GLView* GLView::createWindow(const std::string& name, std::string& error) {
     view->m_impl->window = backend::SdlWindow::open(name, static_cast<int>(view->m_frame.width),
                                                     static_cast<int>(view->m_frame.height), error);
     if (!view->m_impl->window) return nullptr;
+    const backend::WindowSize opened = view->m_impl->window->size();
+    view->m_frame = Size(static_cast<float>(opened.width), static_cast<float>(opened.height));
     view->autorelease();
     return view.release();
 }
@@ -97,7 +99,10 @@ bool GLView::pollEvents() {
     while (!m_impl->closed && m_impl->window->poll(e)) {
         const Vec2 at = frameToDesign(Vec2(static_cast<float>(e.x), static_cast<float>(e.y)));
         switch (e.kind) {
-        case Kind::Quit: m_impl->closed = true; break;
+        case Kind::Quit:
+            m_impl->closed = true;
+            if (app) app->close();
+            break;
         case Kind::Resized: m_frame = Size(static_cast<float>(e.x), static_cast<float>(e.y)); break;
         case Kind::MouseDown: input->queueTouch(TouchPhase::Began, 0, at); break;
         case Kind::MouseMove: input->queueTouch(TouchPhase::Moved, 0, at); break;

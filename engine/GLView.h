@@ -21,7 +21,8 @@ public:
     // view; when no window can be opened (no display) it falls back to headless with a diagnostic.
     static GLView* create(const std::string& name);
     // Autoreleased window titled `name`, whatever the mode; null with `error` set (the system's
-    // reason) when none can be opened.
+    // reason) when none can be opened. Its frame is 480 x 800, or smaller in that shape where
+    // that would not fit the display.
     static GLView* createWindow(const std::string& name, std::string& error);
     ~GLView() override;
     const std::string& getViewName() const { return m_name; }
@@ -45,7 +46,9 @@ public:
     void present();
     // Window: turns window events into queued input: the mouse is touch 0 (through the
     // viewport, y flipped, unclipped), Escape is key 6 without auto-repeat, minimise/restore and
-    // F9/F10 post background/foreground. Returns false once the window was closed; headless: true.
+    // F9/F10 post background/foreground. A close request (the window's, or SIGINT, SIGTERM or
+    // SIGHUP) runs the application's close at once. Returns false once the window was closed;
+    // headless: true.
     bool pollEvents();
 
     // Chosen once at start, before create: true (the default, and always in tests) makes

@@ -1,6 +1,6 @@
 // The application object: the start-up order, the foreground handler's branches, the background
-// save, the bonus times past 2038 and a button held across the background, driven through the
-// game's own start-up, the lifecycle hooks and taps.
+// save, the close of the window, the bonus times past 2038 and a button held across the
+// background, driven through the game's own start-up, the lifecycle hooks, taps and signals.
 #include "GameTestSupport.h"
 
 #include "ADFMovieReward.h"
@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -86,13 +89,16 @@ protected:
         LogCapture::clear();
     }
 
-    // A fresh data folder and engine; `before` runs before the start-up hook (preferences, a view).
-    void start(engine::LanguageType language, const std::function<void(Driver&)>& before = nullptr) {
+    // A fresh engine on a fresh data folder, or on `dataDir` as a player left it, at `clock`;
+    // `before` runs before the start-up hook (preferences, a view).
+    void start(engine::LanguageType language, const std::function<void(Driver&)>& before = nullptr,
+               const std::string& dataDir = "", int64_t clock = kNow) {
         m_driver.reset();
         resetFakes();
         DriverConfig config;
         config.assetDir = MORVEL_ASSET_DIR;
-        config.clock = kNow;
+        config.dataDir = dataDir;
+        config.clock = clock;
         config.language = language;
         m_driver = std::make_unique<Driver>(config);
         if (before) before(*m_driver);
@@ -344,6 +350,97 @@ TEST_F(AppTest, BackgroundSavesTheMainBattleAndStoresTheLeaveTime) {
     }
 }
 
+
+// A close of the window pauses the game first, as a phone pauses an app before ending it: the
+// battle is saved and the leave time stored, so the next start pays the minutes away and not the
+// minutes played. A close while paused keeps the leave time of the pause.
+TEST_F(AppTest, CloseDuringABattlePausesFirst) {
+    testsupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    struct Row {
+        const char* id;
+        int signal;
+        bool pausedFirst;  // sent to the background a minute in (minimised), then closed
+    };
+    const Row rows[] = {
+        {"SIGTERM", SIGTERM, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGHUP", SIGHUP, false},
+        {"SIGTERM while paused", SIGTERM, true},
+    };
+    constexpr int64_t kPlayed = 2 * 3600;
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("morvel-close-" + std::to_string(::getpid()))).string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        std::filesystem::remove_all(dir);
+        const auto openWindow = [](Driver&) {
+            std::string error;
+            engine::GLView* window = engine::GLView::createWindow("Morvel", error);
+            ASSERT_NE(window, nullptr) << error;
+            Director::getInstance()->setOpenGLView(window);
+        };
+        start(engine::LanguageType::ENGLISH, openWindow, dir);
+        // Without the window the signal below would end the tests.
+        ASSERT_FALSE(Director::getInstance()->getOpenGLView()->isHeadless());
+        d().tap(kDialogOk);
+        d().tap(kTitleStart);
+        d().frames(2);
+        ASSERT_NE(dynamic_cast<MainScene*>(d().screenLayer()), nullptr);
+        const std::string db = testsupport::gameDb(d());
+        ASSERT_EQ(testsupport::sqlOne(db, "SELECT count(*) FROM temp_enemy"), "0");
+        if (row.pausedFirst) {
+            d().clockAdvance(60);
+            d().background();
+        }
+        d().clockAdvance(kPlayed);
+        LogCapture::clear();
+
+        std::raise(row.signal);
+        d().frames(1);
+
+        EXPECT_TRUE(d().ended());
+        EXPECT_EQ(countContaining(LogCapture::gameLines(), "バックグラウンドに移動"), row.pausedFirst ? 0 : 1);
+        EXPECT_NE(testsupport::sqlOne(db, "SELECT count(*) FROM temp_enemy"), "0");
+        const int64_t leftAt = row.pausedFirst ? kNow + 60 : kNow + kPlayed;
+        EXPECT_EQ(d().prefGet("pref_prev_time"), leftAt);
+
+        // Started again at once: only the minutes since the pause are paid.
+        start(engine::LanguageType::ENGLISH, nullptr, dir, leftAt + (row.pausedFirst ? kPlayed : 0));
+        const std::vector<Lines> notices = noticesAt(d().screenLayer(), 10);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0][0].empty(), !row.pausedFirst) << notices[0][0];
+    }
+    m_driver.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// An application whose pause is interrupted by another close signal.
+class SignalledDuringThePause : public testsupport::HostApp {
+public:
+    SignalledDuringThePause() : HostApp("Morvel") {}
+    void applicationDidEnterBackground() override { std::raise(SIGINT); }
+};
+
+void closeAndSignalAgain() {
+    DriverConfig config;
+    config.assetDir = MORVEL_ASSET_DIR;
+    Driver driver(config);
+    std::string error;
+    engine::GLView* window = engine::GLView::createWindow("Morvel", error);
+    if (!window) std::exit(1);
+    Director::getInstance()->setOpenGLView(window);
+    if (!driver.launch([] { return std::make_unique<SignalledDuringThePause>(); })) std::exit(1);
+    std::raise(SIGTERM);
+    driver.frames(1);
+    std::exit(0);
+}
+
+// A second signal while the close is being served ends the program at once.
+TEST(AppCloseTest, ASecondSignalDuringTheCloseEndsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    EXPECT_EXIT(closeAndSignalAgain(), ::testing::KilledBySignal(SIGINT), "");
+}
 
 // The platform commands as a script uses them, on the Japanese title (which shows a banner,
 // asks for one native ad and shows the full-screen ad on the back key).

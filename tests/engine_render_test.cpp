@@ -6,6 +6,7 @@
 #include "DrawNode.h"
 #include "FileUtils.h"
 #include "GLView.h"
+#include "GameTestSupport.h"
 #include "HeadlessView.h"
 #include "Label.h"
 #include "Layer.h"
@@ -18,6 +19,7 @@
 #include "Texture.h"
 #include "TextureCache.h"
 #include "Transition.h"
+#include "backend/WindowFit.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +415,38 @@ TEST_F(EngineRenderTest, ViewLetterboxesAndMapsFramePixelsUnclipped) {
         EXPECT_NEAR(got.y, row.design.y, 1e-3);
         EXPECT_EQ(view->getDesignResolutionSize(), Size(480, 800));
     }
+}
+
+// The window opens as large as fits the usable screen, frame included, in the design's shape.
+TEST_F(EngineRenderTest, WindowFitsTheUsableScreenInTheDesignShape) {
+    struct Row {
+        const char* id;
+        backend::WindowSize usable;
+        backend::WindowBorders borders;
+        backend::WindowSize window;
+    };
+    const Row rows[] = {
+        {"1366x768, no window manager", {1366, 768}, {}, {459, 765}},
+        {"1366x768, title bar and panel", {1366, 728}, {30, 1, 4, 1}, {414, 690}},
+        {"1920x1080, title bar and panel", {1920, 1040}, {37, 0, 0, 0}, {480, 800}},
+        {"1920x1080 at 150 %", {1280, 680}, {30, 0, 0, 0}, {390, 650}},
+        {"exactly the design size", {480, 800}, {}, {480, 800}},
+        {"one pixel short", {480, 799}, {}, {477, 795}},
+        {"narrow", {300, 1000}, {0, 2, 0, 2}, {294, 490}},
+        {"frame taller than the screen", {200, 50}, {60, 0, 0, 0}, {3, 5}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const backend::WindowSize got = backend::fitWindow({480, 800}, row.usable, row.borders);
+        EXPECT_EQ(got.width, row.window.width);
+        EXPECT_EQ(got.height, row.window.height);
+    }
+    // A real window on SDL's stand-in display of 1024 x 768 opens at the fitted size.
+    testsupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    std::string error;
+    GLView* window = GLView::createWindow("Morvel", error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_EQ(window->getFrameSize(), Size(459, 765));
 }
 
 // --- tiled maps -------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // SDL2 window, renderer and event translation for the interactive mode.
 #include "SdlWindow.h"
 
+#include "CloseSignals.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -17,6 +19,30 @@ std::string envState(const char* name) {
     return std::string(name) + (v && *v ? "='" + std::string(v) + "'" : std::string(" not set"));
 }
 
+// How long after the window is shown its frame may still come (the window manager sets it a few
+// frames after the window is mapped; without one it never comes).
+constexpr Uint32 kFrameWaitMs = 1000;
+
+WindowBorders bordersOf(SDL_Window* window) {
+    WindowBorders b;
+    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+    return b;
+}
+
+bool framed(const WindowBorders& b) { return b.top || b.left || b.bottom || b.right; }
+
+// Sizes the window to fit the usable area of its display, less `borders`, and centres it there.
+// Without the display's area the window keeps its size.
+void fitToDisplay(SDL_Window* window, WindowSize design, const WindowBorders& b) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect usable;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    const WindowSize size = fitWindow(design, {usable.w, usable.h}, b);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, usable.x + b.left + (usable.w - b.left - b.right - size.width) / 2,
+                          usable.y + b.top + (usable.h - b.top - b.bottom - size.height) / 2);
+}
+
 }  // namespace
 
 struct SdlWindow::Handles {
@@ -26,6 +52,11 @@ struct SdlWindow::Handles {
     int textureW = 0;
     int textureH = 0;
     bool minimised = false;
+    bool quitSent = false;
+    WindowSize design;
+    Uint32 shownAt = 0;
+    bool waitingForFrame = true;
+    CloseSignals signals;
     ~Handles() {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -36,6 +67,9 @@ struct SdlWindow::Handles {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, kShownDrivers);
+    // The close signals are the window's CloseSignals alone: SDL would install handlers of its own
+    // for SIGINT and SIGTERM first, and those would be put back when the window closes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display (" + envState("DISPLAY") + ", " + envState("WAYLAND_DISPLAY") + "): " + SDL_GetError();
         return nullptr;
@@ -44,7 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     win->m_handles = std::make_unique<Handles>();
     Handles& h = *win->m_handles;
     h.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     // The frame is drawn in memory already; the software renderer copies it into the window
     // (shared memory under X), cheaper than a GL upload and far cheaper under a software GL.
     // Without the hint SDL puts that window surface on a GL texture of its own.
@@ -55,12 +89,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    h.design = {width, height};
+    fitToDisplay(h.window, h.design, {});
+    SDL_ShowWindow(h.window);
+    h.shownAt = SDL_GetTicks();
     return win;
 }
 
 SdlWindow::~SdlWindow() = default;
 
 void SdlWindow::setSize(int width, int height) { SDL_SetWindowSize(m_handles->window, width, height); }
+
+WindowSize SdlWindow::size() const {
+    WindowSize out;
+    SDL_GetWindowSize(m_handles->window, &out.width, &out.height);
+    return out;
+}
 
 void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, int y, int w, int h) {
     Handles& hd = *m_handles;
@@ -88,10 +132,25 @@ void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, i
 }
 
 bool SdlWindow::poll(WindowEvent& out) {
+    Handles& h = *m_handles;
+    // Fitted again, once, when the frame comes; the resize then reaches the view as any other.
+    if (h.waitingForFrame) {
+        const WindowBorders b = bordersOf(h.window);
+        if (framed(b)) fitToDisplay(h.window, h.design, b);
+        if (framed(b) || SDL_TICKS_PASSED(SDL_GetTicks(), h.shownAt + kFrameWaitMs)) h.waitingForFrame = false;
+    }
+    // A close signal is the window's close request, reported once like SDL's.
+    if (!h.quitSent && CloseSignals::requested()) {
+        h.quitSent = true;
+        out.kind = WindowEvent::Kind::Quit;
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
+            CloseSignals::closing();
+            h.quitSent = true;
             out.kind = WindowEvent::Kind::Quit;
             return true;
         case SDL_WINDOWEVENT:
