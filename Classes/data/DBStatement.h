@@ -47,5 +47,11 @@ private:
 // Runs statements without results; false (and a log line naming `sql`) on failure.
 bool dbExec(sqlite3* db, const char* sql);
 
+// Runs "COMMIT" and tells whether the transaction is stored. An error with the transaction still
+// open, or with its journal left behind (the next read plays it back), stored nothing. An error
+// after the journal was deleted (its folder's sync failed) is a durable commit: true, and one
+// log line naming `what`.
+bool dbCommit(sqlite3* db, const char* what);
+
 // "<what> failed: <SQLite's message>" on the game log.
 void dbLogError(sqlite3* db, const char* what);
