@@ -46,7 +46,10 @@ bool journalExists(sqlite3* db) {
 
 bool dbCommit(sqlite3* db, const char* what) {
     if (dbExec(db, "COMMIT")) return true;
-    if (!sqlite3_get_autocommit(db) || journalExists(db)) return false;
+    // Any other failed commit has rolled back, in place or through the journal left behind at
+    // the next read, though the transaction is closed as well.
+    if (!sqlite3_get_autocommit(db) || sqlite3_extended_errcode(db) != SQLITE_IOERR_DIR_FSYNC || journalExists(db))
+        return false;
     engine::log("%s: stored although the commit reported an error", what);
     return true;
 }

@@ -47,10 +47,9 @@ private:
 // Runs statements without results; false (and a log line naming `sql`) on failure.
 bool dbExec(sqlite3* db, const char* sql);
 
-// Runs "COMMIT" and tells whether the transaction is stored. An error with the transaction still
-// open, or with its journal left behind (the next read plays it back), stored nothing. An error
-// after the journal was deleted (its folder's sync failed) is a durable commit: true, and one
-// log line naming `what`.
+// Runs "COMMIT" and tells whether the transaction is stored. The one error after which it is: the
+// transaction is closed, its journal deleted, and only the folder's sync that followed failed;
+// then true, with one log line naming `what`. Any other error stored nothing.
 bool dbCommit(sqlite3* db, const char* what);
 
 // "<what> failed: <SQLite's message>" on the game log.

@@ -8,11 +8,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstring>
 #include <new>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace simdisk {
 namespace {
@@ -143,8 +144,9 @@ int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
     }
     if (int rc = g_real->xDelete(g_real, name, 0); rc != SQLITE_OK || !syncDir) return rc;
     // The folder's sync that makes the unlink last is an operation of its own, and it can fail
-    // once the file is gone: a commit whose journal is deleted then reports an error.
-    if (int err = before(Op::Sync)) return failure(err, SQLITE_IOERR_DIR_FSYNC);
+    // once the file is gone: a commit whose journal is deleted then reports an error. SQLite's
+    // own VFS gives this one code whatever the errno.
+    if (before(Op::Sync)) return SQLITE_IOERR_DIR_FSYNC;
     return syncFolderOf(name) ? SQLITE_OK : SQLITE_IOERR_DIR_FSYNC;
 }
 
