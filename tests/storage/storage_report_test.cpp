@@ -4,12 +4,10 @@
 #include "Campaign.h"
 
 #include "Driver.h"
-#include "KeikokuLayer.h"
+#include "GameTestSupport.h"
 #include "Label.h"
 #include "Log.h"
 #include "ScrollView.h"
-
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -47,45 +45,21 @@ const char* const kStoredLine = "DBTransaction: stored although the commit repor
 enum class Strike { firstWrite, syncBeforeJournalDelete, folderSyncAfterJournalDelete };
 
 long pick(const std::vector<Op>& kinds, Strike strike) {
-    for (size_t i = 1; i < kinds.size(); ++i) {
-        const bool folderSync = kinds[i] == Op::Sync && kinds[i - 1] == Op::Delete;
-        if (strike == Strike::firstWrite && kinds[i] == Op::Write) return static_cast<long>(i + 1);
-        if (strike == Strike::folderSyncAfterJournalDelete && folderSync) return static_cast<long>(i + 1);
-        if (strike == Strike::syncBeforeJournalDelete && i + 1 < kinds.size() && kinds[i] == Op::Sync &&
-            kinds[i + 1] == Op::Delete)
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const bool sync = kinds[i] == Op::Sync;
+        const bool afterDelete = i > 0 && kinds[i - 1] == Op::Delete;
+        const bool beforeDelete = i + 1 < kinds.size() && kinds[i + 1] == Op::Delete;
+        if ((strike == Strike::firstWrite && kinds[i] == Op::Write) ||
+            (strike == Strike::syncBeforeJournalDelete && sync && beforeDelete) ||
+            (strike == Strike::folderSyncAfterJournalDelete && sync && afterDelete))
             return static_cast<long>(i + 1);
     }
     return 0;
 }
 
-std::string dbOne(const std::string& file, const std::string& sql) {
-    simdisk::Quiet quiet;
-    sqlite3* db = nullptr;
-    std::string out = "<none>";
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        out = text ? reinterpret_cast<const char*>(text) : "NULL";
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return out;
-}
-
 bool logged(const std::string& line) {
     const auto& lines = engine::LogCapture::gameLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-std::vector<std::string> toasts(const engine::Node* screen) {
-    std::vector<std::string> out;
-    if (!screen) return out;
-    for (engine::Node* child : screen->getChildren()) {
-        if (!dynamic_cast<KeikokuLayer*>(child)) continue;
-        if (auto* label = dynamic_cast<engine::Label*>(child->getChildByTag(2))) out.push_back(label->getString());
-    }
-    return out;
 }
 
 // A played save on the title with gold for a level-up; the disk works until the plan says.
@@ -101,14 +75,16 @@ public:
     }
 
     std::string db() const { return d.dataDir() + "GameDate.db"; }
-    std::string sql(const std::string& query) const { return dbOne(db(), query); }
+    // The test's own reads and writes are neither counted nor faulted.
+    std::string sql(const std::string& query) const {
+        simdisk::Quiet quiet;
+        return testsupport::sqlOne(db(), query);
+    }
     void exec(const std::string& statements) const {
         simdisk::Quiet quiet;
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(db().c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(handle, statements.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_close(handle);
+        testsupport::sqlExec(db(), statements);
     }
+    std::vector<std::string> toasts() const { return testsupport::toastTexts(screen()); }
     engine::Node* screen() const { return d.screenLayer(); }
     // Label `tag` of unit 1's row on the unit list, or of the unit list's money bar (tag 4).
     std::string rowLabel(int tag) const {
@@ -175,6 +151,31 @@ private:
     }
 };
 
+// A data reset of a save whose unit 1 is on level 7.
+void prepareReset(Player& p) {
+    p.exec("UPDATE unit SET lv = 7 WHERE id = 1");
+    p.openDataReset();
+}
+void playReset(Player& p) {
+    p.d.tap(kDialogYes);
+    p.d.frames(2);
+}
+
+// Plays `act` with `error` at its operation `at` (counted from its start); true when it struck.
+bool playFailing(Player& p, const std::function<void(Player&)>& act, long at, int error) {
+    p.effects();
+    engine::LogCapture::clear();
+    simdisk::Plan plan;
+    plan.fault = simdisk::Fault::Fail;
+    plan.at = at;
+    plan.error = error;
+    simdisk::setPlan(plan);
+    act(p);
+    const bool struck = simdisk::failed();
+    simdisk::setPlan(simdisk::Plan());
+    return struck;
+}
+
 // Plays `prepare` and then `act` twice, each on a fresh save: once to record the action's
 // operations, once with `error` at the one that `strike` picks.
 void playWithFault(const std::function<void(Player&)>& prepare, const std::function<void(Player&)>& act,
@@ -191,17 +192,7 @@ void playWithFault(const std::function<void(Player&)>& prepare, const std::funct
     ASSERT_GT(at, 0) << "the action has no such operation";
     Player p;
     prepare(p);
-    p.effects();
-    engine::LogCapture::clear();
-    simdisk::Plan plan;
-    plan.fault = simdisk::Fault::Fail;
-    plan.at = at;
-    plan.error = error;
-    simdisk::setPlan(plan);
-    act(p);
-    const bool struck = simdisk::failed();
-    simdisk::setPlan(simdisk::Plan());
-    ASSERT_TRUE(struck);
+    ASSERT_TRUE(playFailing(p, act, at, error));
     check(p);
 }
 
@@ -234,7 +225,7 @@ TEST(StorageReport, LevelUpOnAFailingDiskTellsWhatWasStored) {
                           EXPECT_EQ(p.moneyText(), gold + "G");
                           EXPECT_EQ(logged(kStoredLine), r.stored);
                           EXPECT_EQ(logged("level-up of unit 1 not written; no gold taken"), !r.stored);
-                          EXPECT_EQ(toasts(p.screen()),
+                          EXPECT_EQ(p.toasts(),
                                     r.stored ? std::vector<std::string>{}
                                              : std::vector<std::string>{"The saved game cannot be read or written ."});
                           EXPECT_EQ(p.effects(), r.stored ? std::vector<std::string>{"res/SE/lvup.mp3"}
@@ -247,16 +238,7 @@ TEST(StorageReport, LevelUpOnAFailingDiskTellsWhatWasStored) {
 TEST(StorageReport, DataResetWhoseFolderSyncFailsIsReportedDone) {
     for (int error : {EIO, ENOSPC}) {
         SCOPED_TRACE(error);
-        playWithFault(
-            [](Player& p) {
-                p.exec("UPDATE unit SET lv = 7 WHERE id = 1");
-                p.openDataReset();
-            },
-            [](Player& p) {
-                p.d.tap(kDialogYes);
-                p.d.frames(2);
-            },
-            Strike::folderSyncAfterJournalDelete, error,
+        playWithFault(prepareReset, playReset, Strike::folderSyncAfterJournalDelete, error,
             [](Player& p) {
                 EXPECT_EQ(p.sql("SELECT lv FROM unit WHERE id = 1"), "1");
                 EXPECT_NE(p.d.findLabel("Completion"), nullptr);
@@ -271,8 +253,6 @@ TEST(StorageReport, DataResetWhoseFolderSyncFailsIsReportedDone) {
 
 namespace {
 
-bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
 // A player action on a fresh save: how to reach it, how to play it, and whether what the game
 // then tells (screen, toast, sound, log) matches what the database holds ("" when it does).
 struct Act {
@@ -286,12 +266,14 @@ std::string levelUpTruth(Player& p) {
     const std::string lv = p.sql("SELECT lv FROM unit WHERE id = 1");
     const std::string gold = p.sql("SELECT moneyA FROM user");
     const bool stored = lv == "2";
-    const std::vector<std::string> told = toasts(p.screen());
+    const std::vector<std::string> told = p.toasts();
     const std::vector<std::string> played = p.effects();
     if (p.rowLabel(7) != lv) return "the row shows level " + p.rowLabel(7) + ", the database holds " + lv;
     if (p.moneyText() != gold + "G") return "the money bar shows " + p.moneyText() + ", the database holds " + gold;
-    if (has(told, "Gold is not enough") || has(played, "res/SE/Cancel.mp3")) return "a failed save was told as a shortage";
-    if (has(told, kSaveFailed) == stored) return stored ? "a stored level-up was told as failed" : "a failed level-up was not told";
+    if (testsupport::contains(told, "Gold is not enough") || testsupport::contains(played, "res/SE/Cancel.mp3"))
+        return "a failed save was told as a shortage";
+    if (testsupport::contains(told, kSaveFailed) == stored)
+        return stored ? "a stored level-up was told as failed" : "a failed level-up was not told";
     return "";
 }
 
@@ -299,7 +281,7 @@ std::string shopTruth(Player& p) {
     const std::string lv = p.sql("SELECT lv FROM collection WHERE id = 1");
     const bool stored = lv == "1";
     if (p.shopLabel(5) != "Lv" + lv) return "the row shows " + p.shopLabel(5) + ", the database holds " + lv;
-    if (has(toasts(p.screen()), kSaveFailed) == stored)
+    if (testsupport::contains(p.toasts(), kSaveFailed) == stored)
         return stored ? "a stored power-up was told as failed" : "a failed power-up was not told";
     return "";
 }
@@ -343,16 +325,7 @@ const Act kActs[] = {
          p.d.wait(3.0);
      },
      stageClearTruth},
-    {"data reset",
-     [](Player& p) {
-         p.exec("UPDATE unit SET lv = 7 WHERE id = 1");
-         p.openDataReset();
-     },
-     [](Player& p) {
-         p.d.tap(kDialogYes);
-         p.d.frames(2);
-     },
-     resetTruth},
+    {"data reset", prepareReset, playReset, resetTruth},
 };
 
 // What the run without faults saw of the action.
@@ -428,17 +401,8 @@ TEST(StorageReport, EveryWriteAndSyncOfFourActionsIsToldAsItHappened) {
         std::vector<std::string> told = campaign::runForked(faults.size(), campaign::workers(), [&](size_t i) {
             Player p;
             act.prepare(p);
-            p.effects();
-            engine::LogCapture::clear();
-            simdisk::Plan plan;
-            plan.fault = simdisk::Fault::Fail;
-            plan.at = faults[i].first;
-            plan.error = faults[i].second;
-            simdisk::setPlan(plan);
-            act.play(p);
-            const bool struck = simdisk::failed();
-            simdisk::setPlan(simdisk::Plan());
-            return struck ? act.truth(p) : std::string("the action did not reach the operation");
+            return playFailing(p, act.play, faults[i].first, faults[i].second) ? act.truth(p)
+                                                                              : std::string("the action did not reach the operation");
         });
         std::vector<long> points;
         for (const auto& f : faults) points.push_back(f.first);
