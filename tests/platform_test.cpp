@@ -586,7 +586,8 @@ TEST_F(PlatformJniTest, LeaderboardKeepsTheBestScorePerBoardAndCoversTheGame) {
 TEST(PlatformJniVariantTest, LeaderboardIsSyncedBeforeItsMoveAndItsFolderAfter) {
     if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     const fs::path trace = fs::temp_directory_path() / ("morvel-strace-" + std::to_string(::getpid()));
-    const std::string command = "strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+    // The leak checker cannot run under a tracer; the traced run checks only the syscalls.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
                                 trace.string() + " " + fs::read_symlink("/proc/self/exe").string() +
                                 " --gtest_filter=PlatformJniTest.LeaderboardKeepsTheBestScorePerBoardAndCoversTheGame"
                                 " > /dev/null 2>&1";
