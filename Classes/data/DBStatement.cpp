@@ -46,8 +46,9 @@ bool journalExists(sqlite3* db) {
 
 bool dbCommit(sqlite3* db, const char* what) {
     if (dbExec(db, "COMMIT")) return true;
-    // Any other failed commit has rolled back, in place or through the journal left behind at
-    // the next read, though the transaction is closed as well.
+    // A failed commit closes the transaction in every case: it rolled back in place, or left its
+    // journal for the next read to play back. Only a failed folder sync after the journal's
+    // delete comes once the commit is durable.
     if (!sqlite3_get_autocommit(db) || sqlite3_extended_errcode(db) != SQLITE_IOERR_DIR_FSYNC || journalExists(db))
         return false;
     engine::log("%s: stored although the commit reported an error", what);
