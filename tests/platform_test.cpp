@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 // The JVM keeps native memory until the process ends, referenced from its own heap, which
 // LeakSanitizer does not scan: the JVM's own allocator, and the JDK's zip natives with their zlib
 // buffers (the class path's jar stays open).
@@ -577,6 +579,30 @@ TEST_F(PlatformJniTest, LeaderboardKeepsTheBestScorePerBoardAndCoversTheGame) {
     EXPECT_TRUE(contains(platform::AndroidLog::lines(), "D/AppActivity: leaderboard 0: best 3"));
     runFrames(5);
     EXPECT_EQ(m_log.events, (std::vector<std::string>{"+1 background", "+3 foreground"}));
+}
+
+// The board's file reaches the disk before it replaces the old one, and the rename after: the
+// leaderboard test again under strace, its file syscalls in order.
+TEST(PlatformJniVariantTest, LeaderboardIsSyncedBeforeItsMoveAndItsFolderAfter) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    const fs::path trace = fs::temp_directory_path() / ("morvel-strace-" + std::to_string(::getpid()));
+    // The leak checker cannot run under a tracer; the traced run checks only the syscalls.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+                                trace.string() + " " + fs::read_symlink("/proc/self/exe").string() +
+                                " --gtest_filter=PlatformJniTest.LeaderboardKeepsTheBestScorePerBoardAndCoversTheGame"
+                                " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(trace);
+    std::string calls;  // one letter per call on the board: t synced temp, m move, f synced folder
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("morvel-platform-") == std::string::npos || line.find(" = 0") == std::string::npos) continue;
+        if (line.find("rename") != std::string::npos) calls += 'm';
+        else if (line.find("leaderboard.txt.tmp>") != std::string::npos) calls += 't';
+        else if (line.find("sync(") != std::string::npos && line.find("leaderboard") == std::string::npos) calls += 'f';
+    }
+    fs::remove(trace);
+    // Three of the four submissions raise a best score.
+    EXPECT_EQ(calls, "tmftmftmf");
 }
 
 // Runs in a process of its own: the activity without playscoresubmit needs its own JVM.

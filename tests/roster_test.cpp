@@ -634,23 +634,36 @@ TEST_F(RosterTest, RosterForegroundRefreshesTheMoneyBar) {
 
 // --- a unit write that fails gives the payment back -----------------------------------------------
 
+// A purchase whose save fails takes nothing and says that the game could not be saved: never a
+// shortage, and no refusal's sound.
 TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
     enum class Where { row, row10, statusPage, bonusHp, bonusGold };
     struct Row {
         const char* id;
         Where where;
+        const char* refusedTable;  // the table whose every later change the disk refuses
+        LanguageType language;
         const char* line;
+        const char* toast;
     };
+    const char* const kUnitLine = "level-up of unit 1 not written; no gold taken";
+    const char* const kBonusLine = "bonus purchase of unit 1 not written; nothing paid";
+    const char* const kSaveFailed = "The saved game cannot be read or written .";
     const Row table[] = {
-        {"row +1", Where::row, "level-up of unit 1 not written; no gold taken"},
-        {"row +10", Where::row10, "level-up of unit 1 not written; no gold taken"},
-        {"status Lv Up", Where::statusPage, "level-up of unit 1 not written; no gold taken"},
-        {"bonus HP", Where::bonusHp, "bonus purchase of unit 1 not written; nothing paid"},
-        {"bonus souls for gold", Where::bonusGold, "bonus purchase of unit 1 not written; nothing paid"},
+        {"row +1", Where::row, "unit", LanguageType::ENGLISH, kUnitLine, kSaveFailed},
+        {"row +10", Where::row10, "unit", LanguageType::ENGLISH, kUnitLine, kSaveFailed},
+        {"row +1, gold not written", Where::row, "user", LanguageType::ENGLISH, kUnitLine, kSaveFailed},
+        {"row +10, gold not written ja", Where::row10, "user", LanguageType::JAPANESE, kUnitLine,
+         "セーブデータを読み書きできません。"},
+        {"status Lv Up", Where::statusPage, "unit", LanguageType::ENGLISH, kUnitLine, kSaveFailed},
+        {"status Lv Up, gold not written", Where::statusPage, "user", LanguageType::ENGLISH, kUnitLine, kSaveFailed},
+        {"bonus HP", Where::bonusHp, "unit", LanguageType::ENGLISH, kBonusLine, kSaveFailed},
+        {"bonus souls for gold", Where::bonusGold, "unit", LanguageType::ENGLISH, kBonusLine, kSaveFailed},
+        {"bonus souls, gold not written", Where::bonusGold, "user", LanguageType::ENGLISH, kBonusLine, kSaveFailed},
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.id);
-        start(LanguageType::ENGLISH);
+        start(r.language);
         exec("UPDATE unit SET lv = 20 WHERE id = 1");
         if (r.where == Where::row || r.where == Where::row10) {
             openUnitList();
@@ -659,8 +672,8 @@ TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
         }
         setGold(5000, 0);
         exec("UPDATE user SET soulA = 7");
-        // The disk refuses every later change of the unit table.
-        exec("CREATE TRIGGER refuse BEFORE UPDATE ON unit BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        exec(std::string("CREATE TRIGGER refuse BEFORE UPDATE ON ") + r.refusedTable +
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
         if (r.where == Where::bonusHp || r.where == Where::bonusGold) d->tap(kStatusTensei);
         effects();
         LogCapture::clear();
@@ -675,6 +688,8 @@ TEST_F(RosterTest, RosterFailedUnitWriteKeepsThePayment) {
 
         const Effects played = effects();
         EXPECT_EQ(std::count(played.begin(), played.end(), kLvUp), 0);
+        EXPECT_EQ(std::count(played.begin(), played.end(), kCancel), 0);
+        EXPECT_EQ(toasts(), std::vector<std::string>{r.toast});
         EXPECT_TRUE(logged(r.line)) << r.line;
         EXPECT_EQ(gold(), 5000);
         EXPECT_EQ(num("SELECT soulA FROM user"), 7);

@@ -174,10 +174,16 @@ TEST_F(ShopTest, ShopLevelNotStoredTakesNoSouls) {
     startMain(LanguageType::ENGLISH,
               "UPDATE user SET soulA = 10; CREATE TRIGGER jam BEFORE UPDATE ON collection BEGIN SELECT RAISE(ABORT, 'jam'); END");
     open(kBarCollection, "CollectionScene");
+    d->audio();
     d->tapNode(row(0)->getChildByTag(2)->getChildAt(0));
     EXPECT_EQ(sql("SELECT soulA FROM user"), "10");
     EXPECT_EQ(sql("SELECT lv FROM collection WHERE id = 1"), "0");
     EXPECT_EQ(text(row(0)->getChildByTag(5)), "Lv0");
+    // The player is told the save failed, with the press's own sound and no refusal's.
+    EXPECT_EQ(testsupport::toastTexts(d->screenLayer()), std::vector<std::string>{"The saved game cannot be read or written ."});
+    const std::vector<std::string> audio = d->audio();
+    EXPECT_TRUE(contains(audio, kSelect));
+    EXPECT_EQ(countEffects(audio), 1) << "only the press sounds";
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 

@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core fontconfig
   imagemagick
   xdg-utils
+  strace
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

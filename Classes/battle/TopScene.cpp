@@ -10,6 +10,7 @@
 #include "DBRows.h"
 #include "HelpScene.h"
 #include "ImobileModule.h"
+#include "KeikokuLayer.h"
 #include "MainScene.h"
 #include "ModeSelectScene.h"
 #include "ScreenSetUp.h"
@@ -232,11 +233,10 @@ void TopScene::fnc_dataNotice() {
     log("the saved game cannot be read or written; START waits");
     ConfilmLayer* notice =
         UtilClass::isJapaneseDevice()
-            ? ConfilmLayer::create("セーブデータを読み書きできません。", "空き容量と保存先を確かめて、",
+            ? ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "空き容量と保存先を確かめて、",
                                    "アプリを起動し直してください。", "", ConfilmMode::Info)
-            : ConfilmLayer::create("The saved game cannot be read or written .",
-                                   "Check the free space and the data folder,", "then start again .", "",
-                                   ConfilmMode::Info);
+            : ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "Check the free space and the data folder,",
+                                   "then start again .", "", ConfilmMode::Info);
     UtilClass::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
 }
 

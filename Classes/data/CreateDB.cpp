@@ -347,8 +347,8 @@ bool importMasterData(sqlite3* db) {
 
 // Commits when `ok`, otherwise rolls back; true only when the work was committed.
 bool finish(sqlite3* db, bool ok, const char* what) {
-    if (ok && dbExec(db, "COMMIT")) return true;
-    dbExec(db, "ROLLBACK");
+    if (ok && dbCommit(db, what)) return true;
+    if (!sqlite3_get_autocommit(db)) dbExec(db, "ROLLBACK");
     engine::log("%s failed, rolled back", what);
     return false;
 }

@@ -27,6 +27,34 @@ bool dbExec(sqlite3* db, const char* sql) {
     return false;
 }
 
+namespace {
+
+// Whether the rollback journal of db's main file is on disk, asked of the file's own VFS. An
+// unanswered question counts as present: nothing is claimed stored on a guess.
+bool journalExists(sqlite3* db) {
+    sqlite3_vfs* vfs = nullptr;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || vfs == nullptr ||
+        file == nullptr || *file == '\0')
+        return true;
+    int exists = 1;
+    if (vfs->xAccess(vfs, sqlite3_filename_journal(file), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK) return true;
+    return exists != 0;
+}
+
+}  // namespace
+
+bool dbCommit(sqlite3* db, const char* what) {
+    if (dbExec(db, "COMMIT")) return true;
+    // A failed commit closes the transaction in every case: it rolled back in place, or left its
+    // journal for the next read to play back. Only a failed folder sync after the journal's
+    // delete comes once the commit is durable.
+    if (!sqlite3_get_autocommit(db) || sqlite3_extended_errcode(db) != SQLITE_IOERR_DIR_FSYNC || journalExists(db))
+        return false;
+    engine::log("%s: stored although the commit reported an error", what);
+    return true;
+}
+
 DBStatement::DBStatement(sqlite3* db, const std::string& sql) {
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
         dbLogError(db, sql.c_str());

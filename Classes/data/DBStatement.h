@@ -47,5 +47,10 @@ private:
 // Runs statements without results; false (and a log line naming `sql`) on failure.
 bool dbExec(sqlite3* db, const char* sql);
 
+// Runs "COMMIT" and tells whether the transaction is stored. The one error after which it is: the
+// transaction is closed, its journal deleted, and only the folder's sync that followed failed;
+// then true, with one log line naming `what`. Any other error stored nothing.
+bool dbCommit(sqlite3* db, const char* what);
+
 // "<what> failed: <SQLite's message>" on the game log.
 void dbLogError(sqlite3* db, const char* what);

@@ -63,7 +63,7 @@ bool DBTransaction::commit() {
     ENGINE_CHECK(!m_done, "DBTransaction::commit called twice");
     m_done = true;
     if (!m_outermost) return !g_open.failed;
-    bool stored = !g_open.failed && dbExec(g_open.db, "COMMIT");
+    bool stored = !g_open.failed && dbCommit(g_open.db, "DBTransaction");
     if (!stored) {
         rollBack();
         engine::log("DBTransaction: rolled back; nothing of the action was stored");

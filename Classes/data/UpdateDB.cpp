@@ -69,7 +69,7 @@ bool write(const char* sql, std::initializer_list<Bind> binds, const char* what,
         engine::log("UpdateDB::%s failed: not written", what);
         return false;
     }
-    if (runOn(db.get(), sql, binds, target) && dbExec(db.get(), "COMMIT")) return true;
+    if (runOn(db.get(), sql, binds, target) && dbCommit(db.get(), what)) return true;
     if (!sqlite3_get_autocommit(db.get())) dbExec(db.get(), "ROLLBACK");
     engine::log("UpdateDB::%s failed: not written", what);
     return false;

@@ -3,6 +3,7 @@
 
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "KeikokuLayer.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "UpdateDB.h"
@@ -251,6 +252,11 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
     SelectDB::fnc_user001(user);
     const int souls = toInt(user[5]);
 
+    // A purchase whose save failed paid nothing, and the player is told so without a refusal's sound.
+    auto notStored = [&] {
+        log("bonus purchase of unit %d not written; nothing paid", unitId);
+        screen->fnc_SetKeikoku(KeikokuLayer::fnc_saveFailedText());
+    };
     // Every purchase costs ten levels and what they gave; speed and wait go back to base.
     auto commit = [&](int newSouls, int cap, int hpSoul, int atkSoul, int defSoul) {
         lvup_sum_row loss;
@@ -259,11 +265,10 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
             !UpdateDB::fnc_upd_unit006(unitId, cap, hpSoul, atkSoul, defSoul, std::max(u.lv - 10, 1),
                                        u.hp - toInt(loss[4]), u.atk - toInt(loss[5]), u.def - toInt(loss[6])) ||
             !purchase.commit()) {
-            log("bonus purchase of unit %d not written; nothing paid", unitId);
-            return false;
+            notStored();
+            return;
         }
         UtilClass::fnc_playEffect("res/SE/lvup.mp3");
-        return true;
     };
 
     switch (tag) {
@@ -297,11 +302,14 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
         case kTagBtnSoul:
             if (u.lv < 10) {
                 refuse(levelShort);
-            } else if (!UtilClass::fnc_gold(kSoulPriceGold, 0)) {
-                refuse(goldShort);
-            } else {
-                commit(std::min(souls + u.grant(), kSoulCap), u.cap, u.soul[0], u.soul[1], u.soul[2]);
+                return;
             }
+            switch (UtilClass::fnc_goldChange(kSoulPriceGold, 0)) {
+                case UtilClass::GoldChange::refused: refuse(goldShort); return;
+                case UtilClass::GoldChange::notStored: notStored(); return;
+                case UtilClass::GoldChange::written: break;
+            }
+            commit(std::min(souls + u.grant(), kSoulCap), u.cap, u.soul[0], u.soul[1], u.soul[2]);
             return;
         default:
             return;

@@ -4,6 +4,7 @@
 #include "CollectionScene.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "KeikokuLayer.h"
 #include "LayerCreate.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
@@ -170,5 +171,6 @@ void CollectionCellLayer::levelUp() {
     if (!UpdateDB::fnc_upd_user003(souls - price) ||
         !UpdateDB::fnc_upd_collection001(m_id, next, std::max(next / 2, 1)) || !purchase.commit()) {
         diag("SHOP", "power-up %d: level %d not stored; no souls taken", m_id, next);
+        if (CollectionScene* shop = shopScreen()) shop->fnc_SetKeikoku(KeikokuLayer::fnc_saveFailedText());
     }
 }

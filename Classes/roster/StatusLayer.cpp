@@ -3,6 +3,7 @@
 
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "KeikokuLayer.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "UpdateDB.h"
@@ -230,16 +231,19 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
     const int64_t price = std::strtoll(gain[3].c_str(), nullptr, 10);
     // The gold and the levels are stored together or not at all.
     DBTransaction purchase;
-    if (!UtilClass::fnc_gold(price, 0)) {
+    const UtilClass::GoldChange paid = UtilClass::fnc_goldChange(price, 0);
+    if (paid == UtilClass::GoldChange::refused) {
         UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
         warn(japanese ? "Goldが足りません" : "Gold is not enough");
         return LvUpResult::goldShort;
     }
-    if (!UpdateDB::fnc_upd_unit001(unitId, lv + n, toInt(unit[9]) + toInt(gain[4]), toInt(unit[10]) + toInt(gain[5]),
+    if (paid != UtilClass::GoldChange::written ||
+        !UpdateDB::fnc_upd_unit001(unitId, lv + n, toInt(unit[9]) + toInt(gain[4]), toInt(unit[10]) + toInt(gain[5]),
                                    toInt(unit[11]) + toInt(gain[6]), toFloat(unit[18]) + toFloat(gain[8]),
                                    toFloat(unit[16]) + toFloat(gain[7])) ||
         !purchase.commit()) {
         log("level-up of unit %d not written; no gold taken", unitId);
+        warn(KeikokuLayer::fnc_saveFailedText());
         return LvUpResult::notWritten;
     }
     UtilClass::fnc_playEffect("res/SE/lvup.mp3");

@@ -35,7 +35,8 @@ public:
     // Buys n levels of the unit for gold. Over the cap: `warn` gets the cap text, silently.
     // Gold short (or a price the gold cannot hold): the cancel sound, then `warn` gets the gold
     // text. The gold and the levels are stored in one transaction: nothing is written on a
-    // refusal, nor when a write fails or no price can be read (notWritten, no warning).
+    // refusal, nor when the save fails (notWritten: `warn` gets the save-failed text, no sound)
+    // or no price can be read (notWritten, no warning).
     static LvUpResult fnc_buyLevels(int unitId, int n, const std::function<void(const std::string&)>& warn);
 
 protected:

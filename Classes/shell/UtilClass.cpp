@@ -144,12 +144,14 @@ void UtilClass::Fnc_Sprite_replace(Sprite* sprite, const std::string& path) {
 
 void UtilClass::fnc_showJisseki() {}
 
-bool UtilClass::fnc_gold(int64_t amount, int mode) {
+bool UtilClass::fnc_gold(int64_t amount, int mode) { return fnc_goldChange(amount, mode) == GoldChange::written; }
+
+UtilClass::GoldChange UtilClass::fnc_goldChange(int64_t amount, int mode) {
     // A negative amount would turn an addition into a silent subtraction and back; one above
     // sixteen nines is no price the four parts can pay or hold.
     if (amount < 0 || amount > kGoldMax) {
         engine::log("fnc_gold: refused amount %lld", static_cast<long long>(amount));
-        return false;
+        return GoldChange::refused;
     }
     // The read and the write are one step of the purchase: nothing comes between them.
     DBTransaction step;
@@ -159,7 +161,7 @@ bool UtilClass::fnc_gold(int64_t amount, int mode) {
     // Unread gold must not count as 0: the player's gold would be overwritten.
     if (user[2].empty() || user[3].empty() || user[4].empty() || user[6].empty()) {
         engine::log("fnc_gold: the gold cannot be read; nothing changed");
-        return false;
+        return GoldChange::notStored;
     }
     int64_t a = toInt(user[2]);
     int64_t b = toInt(user[3]);
@@ -201,10 +203,11 @@ bool UtilClass::fnc_gold(int64_t amount, int mode) {
         c -= a2;
         d -= a3;
     }
-    if (a < 0 || b < 0 || c < 0 || d < 0) return false;
-    return UpdateDB::fnc_upd_user002(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
-                                     static_cast<int>(d)) &&
-           step.commit();
+    if (a < 0 || b < 0 || c < 0 || d < 0) return GoldChange::refused;
+    const bool stored = UpdateDB::fnc_upd_user002(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
+                                                  static_cast<int>(d)) &&
+                        step.commit();
+    return stored ? GoldChange::written : GoldChange::notStored;
 }
 
 bool UtilClass::fnc_addSoul(int n) {

@@ -33,10 +33,14 @@ public:
     static void fnc_showJisseki();
     // The most gold the four parts hold: sixteen nines.
     static constexpr int64_t kGoldMax = 9999999999999999LL;
+    // How a gold change ended: a purchase tells a shortage from a save that failed.
+    enum class GoldChange { written, refused, notStored };
     // Mode 1 adds, any other mode subtracts: the one rule every gold price and gain goes through.
-    // False, with nothing written, when a subtraction was refused (gold short), when the amount
-    // is negative or above kGoldMax, when the gold cannot be read or the write did not commit.
-    // Inside an open DBTransaction it joins it.
+    // Refused, with nothing written, when a subtraction would leave the gold negative or the
+    // amount is negative or above kGoldMax; notStored when the gold cannot be read or the write
+    // did not commit. Inside an open DBTransaction it joins it.
+    static GoldChange fnc_goldChange(int64_t amount, int mode);
+    // True when fnc_goldChange wrote: for the gains, which cannot be short.
     static bool fnc_gold(int64_t amount, int mode);
     // Adds n souls, at most 9999 in all. False, with nothing written, when the souls cannot be
     // read; false when the write did not commit. Inside an open DBTransaction it joins it.

@@ -30,6 +30,10 @@ KeikokuLayer* KeikokuLayer::create(const std::string& message) {
     return layer;
 }
 
+const char* KeikokuLayer::fnc_saveFailedText() {
+    return UtilClass::isJapaneseDevice() ? "セーブデータを読み書きできません。" : "The saved game cannot be read or written .";
+}
+
 bool KeikokuLayer::initWithMessage(const std::string& message) {
     if (!Layer::init()) return false;
     visibleSize = Director::getInstance()->getVisibleSize();

@@ -17,6 +17,10 @@ public:
     virtual bool initWithMessage(const std::string& message);
     ~KeikokuLayer() override;
 
+    // What a toast and the title's notice tell when a save could not be read or written, in the
+    // device's language: never a shortage, which is a refusal.
+    static const char* fnc_saveFailedText();
+
     // Window and label, each fading out over 3.5 s.
     void fnc_SetLayout(const std::string& message);
 

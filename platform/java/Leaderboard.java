@@ -3,13 +3,15 @@
 package org.morvel.game;
 
 import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.channels.FileChannel;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
-import java.util.ArrayList;
+import java.nio.file.StandardOpenOption;
 import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
@@ -62,16 +64,31 @@ final class Leaderboard {
         return best;
     }
 
+    // The new board is synced before it replaces the old one and the folder after, so a power
+    // cut leaves the old board or the new one, never an empty file.
     private static void write(Map<Integer, Integer> best) {
-        List<String> lines = new ArrayList<>();
-        for (Map.Entry<Integer, Integer> e : best.entrySet()) lines.add(e.getKey() + " " + e.getValue());
+        StringBuilder text = new StringBuilder();
+        for (Map.Entry<Integer, Integer> e : best.entrySet()) text.append(e.getKey()).append(' ').append(e.getValue()).append('\n');
         Path target = file();
         Path temp = target.resolveSibling(FILE_NAME + ".tmp");
+        try (FileChannel out = FileChannel.open(temp, StandardOpenOption.CREATE, StandardOpenOption.TRUNCATE_EXISTING,
+                                                StandardOpenOption.WRITE)) {
+            out.write(ByteBuffer.wrap(text.toString().getBytes(StandardCharsets.UTF_8)));
+            out.force(true);
+        } catch (IOException e) {
+            DesktopHost.log("cannot write " + FILE_NAME + ": " + e.getMessage());
+            return;
+        }
         try {
-            Files.write(temp, lines, StandardCharsets.UTF_8);
             Files.move(temp, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
         } catch (IOException e) {
             DesktopHost.log("cannot write " + FILE_NAME + ": " + e.getMessage());
+            return;
+        }
+        try (FileChannel folder = FileChannel.open(target.getParent(), StandardOpenOption.READ)) {
+            folder.force(true);
+        } catch (IOException e) {
+            DesktopHost.log(FILE_NAME + " replaced, but its folder could not be synced: " + e.getMessage());
         }
     }
 }

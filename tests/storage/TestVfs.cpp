@@ -12,6 +12,9 @@
 #include <new>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace simdisk {
 namespace {
 
@@ -124,11 +127,27 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     return SQLITE_OK;
 }
 
+bool syncFolderOf(const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
     if (before(Op::Delete)) return SQLITE_IOERR_DELETE;
-    if (!cacheOn()) return g_real->xDelete(g_real, name, syncDir);
-    cacheDelete(name, syncDir != 0);
-    return SQLITE_OK;
+    if (cacheOn()) {
+        cacheDelete(name, syncDir != 0);
+        return SQLITE_OK;
+    }
+    if (int rc = g_real->xDelete(g_real, name, 0); rc != SQLITE_OK || !syncDir) return rc;
+    // The folder's sync that makes the unlink last is an operation of its own, and it can fail
+    // once the file is gone: a commit whose journal is deleted then reports an error. SQLite's
+    // own VFS gives this one code whatever the errno.
+    if (before(Op::Sync)) return SQLITE_IOERR_DIR_FSYNC;
+    return syncFolderOf(name) ? SQLITE_OK : SQLITE_IOERR_DIR_FSYNC;
 }
 
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
