@@ -301,6 +301,13 @@ void mainScreen(Output& out) {
         c.drawText("+3", text(Face::SansBold, 13, white, Align::Left, 1, ink), 58, 37 + shift);
         out.png(down ? "res/Util/icon_pr_on.png" : "res/Util/icon_pr_off.png", c);
     }
+    {
+        // Behind the black page counters ("1 / 6 ", 20 pt) between the list's arrows at x 145 and 345.
+        Canvas c(96, 34);
+        c.fillRoundRect(0, 0, 96, 34, 10, shade(cream, 0.75f));
+        c.fillRoundRect(2, 2, 92, 30, 8, cream);
+        out.png("res/Util/page_plate.png", c);
+    }
     for (bool right : {false, true}) {
         Canvas c(48, 64);
         drawArrow(c, 2, 2, 44, 60, right, gold);
