@@ -2,15 +2,19 @@
 // text's colour against the median colour of the frame (480 x 800) where it stands.
 #include "GameTestSupport.h"
 
+#include "ConfilmLayer.h"
 #include "Director.h"
+#include "ImobileModule.h"
 #include "Label.h"
 #include "Driver.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "UnitIcon.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -55,6 +59,45 @@ const Label* findLabel(const Node* node, const std::string& text) {
     for (const Node* child : node->getChildren())
         if (const Label* found = findLabel(child, text)) return found;
     return nullptr;
+}
+
+// The first node of the running scene that `match` takes; null when none does.
+Node* findNode(Node* node, const std::function<bool(const Node*)>& match) {
+    if (match(node)) return node;
+    for (Node* child : node->getChildren())
+        if (Node* found = findNode(child, match)) return found;
+    return nullptr;
+}
+
+// Columns [left, right) and rows [top, bottom) of the frame, rows from the top.
+struct Area {
+    int left, right, top, bottom;
+};
+
+double pixelLuminance(const std::vector<uint32_t>& px, int x, int y) {
+    const uint32_t p = px[static_cast<size_t>(y * 480 + x)];
+    return luminance(static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff), static_cast<int>(p & 0xff));
+}
+
+// The frame drawn now, and the pixels `node` changes in it: those that differ with it hidden.
+std::vector<uint32_t> frameInking(Node* node, Area& ink) {
+    std::vector<uint32_t> with = Director::getInstance()->drawFrame().pixels();
+    node->setVisible(false);
+    const std::vector<uint32_t>& without = Director::getInstance()->drawFrame().pixels();
+    node->setVisible(true);
+    ink = {480, 0, 800, 0};
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (with[static_cast<size_t>(y * 480 + x)] != without[static_cast<size_t>(y * 480 + x)])
+                ink = {std::min(ink.left, x), std::max(ink.right, x + 1), std::min(ink.top, y), std::max(ink.bottom, y + 1)};
+    return with;
+}
+
+double darkest(const std::vector<uint32_t>& px, const Area& area) {
+    double least = 1;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) least = std::min(least, pixelLuminance(px, x, y));
+    return least;
 }
 
 const Vec2 kDialogOk(235, 455);
@@ -123,6 +166,87 @@ TEST(Readability, PageCountersReadOnTheirPlates) {
         const int row = 800 - static_cast<int>(box.origin.y + box.size.height / 2);
         const double behind = medianLuminance(Director::getInstance()->drawFrame(), x - 40, x + 40, row - 12, row + 12);
         EXPECT_GE(contrast(luminance(0, 0, 0), behind), 7.0);
+    }
+    d.reset();
+}
+
+// Where our cards and plates hold a figure or a text close to their frame, a clear margin of
+// the card's own light fill lies between them: none of the darker frame, the card's art or what is
+// around the card shows in the 4 pixels beside it.
+TEST(Readability, CardsLeaveAMarginAroundWhatTheyHold) {
+    enum Side { Above, Below, Left };
+    const struct {
+        const char* id;
+        LanguageType language;
+        const char* sql;  // run before the first frame
+        std::vector<Vec2> taps;
+        int swipes;  // of the list, to its end
+        std::function<bool(const Node*)> item;
+        Side side;
+    } cases[] = {
+        {"unit row's figure under the card's top", LanguageType::ENGLISH, "", {kTitleStart, Vec2(146, 130)}, 0,
+         [](const Node* n) { return dynamic_cast<const UnitIcon*>(n) != nullptr; }, Above},
+        {"unit row's +10 price over the card's bottom", LanguageType::ENGLISH, "", {kTitleStart, Vec2(146, 130)}, 0,
+         [](const Node* n) {
+             const auto* l = dynamic_cast<const Label*>(n);
+             return l && l->getString() == "144G";
+         },
+         Below},
+        {"power-up plate's cost over the plate's bottom", LanguageType::ENGLISH, "UPDATE collection SET lv = 1 WHERE id = 1",
+         {kTitleStart}, 0,
+         [](const Node* n) {
+             const auto* l = dynamic_cast<const Label*>(n);
+             return l && l->getString() == "cost 1";
+         },
+         Below},
+        {"achievement No.10's bonus line beside the trophy", LanguageType::JAPANESE, "UPDATE achivment SET lockflg = 0",
+         {kTitleStart, Vec2(427, 130)}, 2,
+         [](const Node* n) {
+             const auto* l = dynamic_cast<const Label*>(n);
+             return l && l->getString().rfind("ステータスボーナス : HP+50 ", 0) == 0;
+         },
+         Left},
+        {"native ad over the dialog's bottom", LanguageType::JAPANESE, "", {}, 0,
+         [](const Node* n) {
+             const auto* dialog = dynamic_cast<const ConfilmLayer*>(n);
+             return dialog && dialog->getAds() != nullptr;
+         },
+         Below},
+    };
+    std::unique_ptr<Driver> d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, c.language));
+        if (*c.sql) testsupport::sqlExec(testsupport::gameDb(*d), c.sql);
+        d->frames(1);
+        if (c.taps.empty()) {  // the login notice stays, with its native ad
+            const std::vector<int> waiting = ImobileModule::pendingNativeAdViewIds();
+            ASSERT_FALSE(waiting.empty());
+            ASSERT_TRUE(ImobileModule::deliverNativeAd(waiting.front(), "Ad", "Maker"));
+            d->frames(2);
+        } else {
+            d->tap(kDialogOk);
+            d->frames(2);
+        }
+        for (const Vec2& p : c.taps) {
+            d->tap(p);
+            d->wait(2.0);
+        }
+        for (int i = 0; i < c.swipes; ++i) {
+            d->swipe(Vec2(240, 250), Vec2(240, 650), 0.5);
+            d->wait(1.0);
+        }
+        Node* item = findNode(Director::getInstance()->getRunningScene(), c.item);
+        ASSERT_NE(item, nullptr);
+        if (const auto* dialog = dynamic_cast<const ConfilmLayer*>(item)) item = dialog->getImageSprite();
+        Area ink{};
+        const std::vector<uint32_t> frame = frameInking(item, ink);
+        ASSERT_LT(ink.left, ink.right);
+        const Area margin = c.side == Above   ? Area{ink.left, ink.right, ink.top - 4, ink.top}
+                            : c.side == Below ? Area{ink.left, ink.right, ink.bottom, ink.bottom + 4}
+                                              : Area{ink.left - 4, ink.left, ink.top, ink.bottom};
+        EXPECT_GE(darkest(frame, margin), 0.5) << "rows " << margin.top << ".." << margin.bottom << ", columns "
+                                               << margin.left << ".." << margin.right;
     }
     d.reset();
 }
