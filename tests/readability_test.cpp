@@ -10,6 +10,7 @@
 #include "Renderer.h"
 #include "Scene.h"
 #include "UnitIcon.h"
+#include "backend/ImageIO.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,21 @@ TEST(Readability, DamageNumbersReadOnEveryStageMap) {
         EXPECT_GE(contrast(red, ground), 1.75);
     }
     d.reset();
+}
+
+// The hit burst lies under the damage numbers as they start: wherever it is opaque, both
+// colours read on it as on the ground.
+TEST(Readability, HitBurstKeepsBothNumberColoursReadable) {
+    backend::Image burst;
+    std::string error;
+    ASSERT_TRUE(backend::loadImage(std::string(MORVEL_ASSET_DIR) + "res/Util/damege.png", burst, error)) << error;
+    double darkest = 1;
+    for (uint32_t p : burst.pixels)
+        if (p >> 24 == 0xff)
+            darkest = std::min(darkest, luminance(static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff),
+                                                  static_cast<int>(p & 0xff)));
+    EXPECT_GE(contrast(luminance(0, 0, 0), darkest), 7.0);
+    EXPECT_GE(contrast(luminance(255, 0, 0), darkest), 1.75);
 }
 
 // The black page counters under the unit list (scrolled to its end) and the party choice stand on
