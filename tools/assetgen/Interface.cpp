@@ -507,7 +507,7 @@ void rosterScreens(Output& out) {
         drawCard(card, cream, Rgba{110, 130, 170, 255});
         card.fillEllipse(40, 31, 24, 24, Rgba{210, 225, 245, 255});
         cover.fillRoundRect(0, 0, 470, 112, 12, Rgba{20, 20, 30, 190});
-        drawPadlock(cover, 40, 56, 44);
+        drawPadlock(cover, 40, 31, 44);  // over the circle, which shows through
         out.png("res/UnitCellLayer/bg.png", card);
         out.png("res/UnitCellLayer/bg_lock.png", cover);
     }
