@@ -1,12 +1,13 @@
-// Texts our own art lies under, measured as a player sees them: the luminance contrast of the
-// text's colour against the median colour of the frame (480 x 800) where it stands.
+// Texts and figures our own art lies under or around, measured in the frame (480 x 800) as a
+// player sees it: the luminance contrast of a text's colour against the median colour where it
+// stands, and the light margin a card keeps around what it holds.
 #include "GameTestSupport.h"
 
 #include "ConfilmLayer.h"
 #include "Director.h"
+#include "Driver.h"
 #include "ImobileModule.h"
 #include "Label.h"
-#include "Driver.h"
 #include "Renderer.h"
 #include "Scene.h"
 #include "UnitIcon.h"
@@ -15,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ double luminance(int r, int g, int b) {
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
+double luminance(uint32_t pixel) {
+    return luminance(static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
+                     static_cast<int>(pixel & 0xff));
+}
+
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Luminance of the per-channel median of the frame's columns [left, right) on its rows [top,
@@ -47,19 +53,12 @@ double medianLuminance(const Renderer& frame, int left, int right, int top, int 
         std::vector<int> values;
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x < right; ++x)
-                values.push_back(static_cast<int>((px[static_cast<size_t>(y * width + x)] >> (16 - 8 * channel)) & 0xff));
+                values.push_back(
+                    static_cast<int>((px[static_cast<size_t>(y * width + x)] >> (16 - 8 * channel)) & 0xff));
         std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
         median[channel] = values[values.size() / 2];
     }
     return luminance(median[0], median[1], median[2]);
-}
-
-// The first label of the running scene showing `text`; null when none does.
-const Label* findLabel(const Node* node, const std::string& text) {
-    if (const auto* label = dynamic_cast<const Label*>(node); label && label->getString() == text) return label;
-    for (const Node* child : node->getChildren())
-        if (const Label* found = findLabel(child, text)) return found;
-    return nullptr;
 }
 
 // The first node of the running scene that `match` takes; null when none does.
@@ -70,15 +69,17 @@ Node* findNode(Node* node, const std::function<bool(const Node*)>& match) {
     return nullptr;
 }
 
+std::function<bool(const Node*)> labelShowing(const std::string& text) {
+    return [text](const Node* n) {
+        const auto* label = dynamic_cast<const Label*>(n);
+        return label && label->getString() == text;
+    };
+}
+
 // Columns [left, right) and rows [top, bottom) of the frame, rows from the top.
 struct Area {
     int left, right, top, bottom;
 };
-
-double pixelLuminance(const std::vector<uint32_t>& px, int x, int y) {
-    const uint32_t p = px[static_cast<size_t>(y * 480 + x)];
-    return luminance(static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff), static_cast<int>(p & 0xff));
-}
 
 // The frame drawn now, and the pixels `node` changes in it: those that differ with it hidden.
 std::vector<uint32_t> frameInking(Node* node, Area& ink) {
@@ -90,14 +91,16 @@ std::vector<uint32_t> frameInking(Node* node, Area& ink) {
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 480; ++x)
             if (with[static_cast<size_t>(y * 480 + x)] != without[static_cast<size_t>(y * 480 + x)])
-                ink = {std::min(ink.left, x), std::max(ink.right, x + 1), std::min(ink.top, y), std::max(ink.bottom, y + 1)};
+                ink = {std::min(ink.left, x), std::max(ink.right, x + 1), std::min(ink.top, y),
+                       std::max(ink.bottom, y + 1)};
     return with;
 }
 
 double darkest(const std::vector<uint32_t>& px, const Area& area) {
     double least = 1;
     for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) least = std::min(least, pixelLuminance(px, x, y));
+        for (int x = area.left; x < area.right; ++x)
+            least = std::min(least, luminance(px[static_cast<size_t>(y * 480 + x)]));
     return least;
 }
 
@@ -144,8 +147,7 @@ TEST(Readability, HitBurstKeepsBothNumberColoursReadable) {
     double darkest = 1;
     for (uint32_t p : burst.pixels)
         if (p >> 24 == 0xff)
-            darkest = std::min(darkest, luminance(static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff),
-                                                  static_cast<int>(p & 0xff)));
+            darkest = std::min(darkest, luminance(p));
     EXPECT_GE(contrast(luminance(0, 0, 0), darkest), 7.0);
     EXPECT_GE(contrast(luminance(255, 0, 0), darkest), 1.75);
 }
@@ -175,7 +177,7 @@ TEST(Readability, PageCountersReadOnTheirPlates) {
         d->swipe(Vec2(60, 250), Vec2(60, 600), 0.5);  // to the unit list's end
         d->wait(1.0);
         ASSERT_EQ(d->screenLayer()->getName(), c.screen);
-        const Label* counter = findLabel(Director::getInstance()->getRunningScene(), c.counter);
+        const Node* counter = findNode(Director::getInstance()->getRunningScene(), labelShowing(c.counter));
         ASSERT_NE(counter, nullptr);
         const Rect box = counter->getWorldBoundingBox();
         const int x = static_cast<int>(box.origin.x + box.size.width / 2);
@@ -203,25 +205,12 @@ TEST(Readability, CardsLeaveAMarginAroundWhatTheyHold) {
         {"unit row's figure under the card's top", LanguageType::ENGLISH, "", {kTitleStart, Vec2(146, 130)}, 0,
          [](const Node* n) { return dynamic_cast<const UnitIcon*>(n) != nullptr; }, Above},
         {"unit row's +10 price over the card's bottom", LanguageType::ENGLISH, "", {kTitleStart, Vec2(146, 130)}, 0,
-         [](const Node* n) {
-             const auto* l = dynamic_cast<const Label*>(n);
-             return l && l->getString() == "144G";
-         },
-         Below},
-        {"power-up plate's cost over the plate's bottom", LanguageType::ENGLISH, "UPDATE collection SET lv = 1 WHERE id = 1",
-         {kTitleStart}, 0,
-         [](const Node* n) {
-             const auto* l = dynamic_cast<const Label*>(n);
-             return l && l->getString() == "cost 1";
-         },
-         Below},
+         labelShowing("144G"), Below},
+        {"power-up plate's cost over the plate's bottom", LanguageType::ENGLISH,
+         "UPDATE collection SET lv = 1 WHERE id = 1", {kTitleStart}, 0, labelShowing("cost 1"), Below},
         {"achievement No.10's bonus line beside the trophy", LanguageType::JAPANESE, "UPDATE achivment SET lockflg = 0",
          {kTitleStart, Vec2(427, 130)}, 2,
-         [](const Node* n) {
-             const auto* l = dynamic_cast<const Label*>(n);
-             return l && l->getString().rfind("ステータスボーナス : HP+50 ", 0) == 0;
-         },
-         Left},
+         labelShowing("ステータスボーナス : HP+50  ATK+10  DEF+10"), Left},
         {"native ad over the dialog's bottom", LanguageType::JAPANESE, "", {}, 0,
          [](const Node* n) {
              const auto* dialog = dynamic_cast<const ConfilmLayer*>(n);
