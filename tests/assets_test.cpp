@@ -194,8 +194,9 @@ TEST(AssetsImages, ImagesFitTheRoomTheLayoutGivesThem) {
         // The battle screen's power-up buttons: their level is written 25 below their centre.
         {"power-up button above its level", "res/Util/icon_hpup.png", 0, 36, 0},
         {"locked power-up above its plate's texts", "res/Util/icon_collection_lock.png", 0, 36, 0},
-        // Centred at y 400, the dialog holds the native ad's image down to y 54.
-        {"dialog holds the native ad", "res/Util/Confilm_bg.png", 0, 0, 692},
+        // Centred at y 400, the dialog holds the native ad's image down to y 54 with its 8 px frame
+        // clear below it: the window reaches y 40 or lower.
+        {"dialog holds the native ad", "res/Util/Confilm_bg.png", 0, 0, 720},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.path);

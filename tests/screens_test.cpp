@@ -554,8 +554,8 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         const char* repair;
         Lines notice;
     };
-    const Lines english = {"The saved game cannot be read or written .", "Check the free space and the data folder,",
-                           "then start again .", ""};
+    const Lines english = {"The saved game cannot be read or written .", "Check free space and folder, then restart .",
+                           "", ""};
     const Row table[] = {
         {"unwritable", LanguageType::ENGLISH,
          "CREATE TRIGGER ro BEFORE UPDATE ON user BEGIN SELECT RAISE(ABORT, 'read-only'); END", "DROP TRIGGER ro",
@@ -563,7 +563,7 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         {"failed import", LanguageType::JAPANESE,
          "UPDATE dbver SET dbver = 0; CREATE TRIGGER bad BEFORE INSERT ON unit BEGIN SELECT RAISE(ABORT, 'full'); END",
          "DROP TRIGGER bad",
-         {"セーブデータを読み書きできません。", "空き容量と保存先を確かめて、", "アプリを起動し直してください。", ""}},
+         {"セーブデータを読み書きできません。", "空き容量と保存先を確かめ、再起動してください。", "", ""}},
         {"locked by another program", LanguageType::ENGLISH, "", "", english},
     };
     for (const Row& r : table) {

@@ -12,7 +12,9 @@ if [ -z "${MORVEL:-}" ]; then
   cmake --build "$root/build" --target morvel >/dev/null
   MORVEL=$root/build/morvel
 fi
-command -v montage >/dev/null || { echo "tour: montage not found; run tools/setup.sh" >&2; exit 1; }
+for tool in montage sqlite3; do
+  command -v $tool >/dev/null || { echo "tour: $tool not found; run tools/setup.sh" >&2; exit 1; }
+done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -159,6 +161,26 @@ shot video-reward
 EOF
 }
 
+# One battle per map, 3 s after START on the first stage drawn on it, so the sheet shows every
+# ground: a fresh install moved to that stage in its database. Numbers its views from N + 1.
+run_maps() {
+  local lang=$1 dir=$2 n=$3 data stage map
+  while IFS='|' read -r stage map; do
+    n=$((n + 1))
+    data=$(mktemp -d)
+    if ! { echo quit | "$MORVEL" --headless --data-dir "$data" --clock 1800000000 --lang "$lang" --script - &&
+        sqlite3 "$data/GameDate.db" "UPDATE user SET stage_id = $stage" &&
+        printf 'frames 3\ntap 235 455\nframes 2\ntap 250 360\nwait 3\nscreenshot %s/%02d-battle-%s.png\n' \
+          "$dir" "$n" "${map%.tmx}" |
+        "$MORVEL" --headless --data-dir "$data" --clock 1800000000 --lang "$lang" --script -; } >>"$dir/tour.log" 2>&1; then
+      echo "tour: the $lang battle on $map failed; see $dir/tour.log" >&2
+      rm -rf "$data"
+      return 1
+    fi
+    rm -rf "$data"
+  done < <(awk -F, '!seen[$2]++ { print $1 "|" $2 }' "$root/assets/CSV/stage.csv")
+}
+
 run_language() {
   local lang=$1
   local dir=$out/$lang data
@@ -184,6 +206,7 @@ run_language() {
     return 1
   fi
   rm -rf "$data"
+  run_maps "$lang" "$dir" "$n" || return 1
   montage "$dir"/[0-9]*.png -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -tile 6x -geometry 240x400+6+6 -title "Morvel tour ($lang)" -pointsize 14 \
     -set label '%t' "$out/sheet-$lang.png"
 }

@@ -231,12 +231,13 @@ void TopScene::fnc_dataNotice() {
         old->removeFromParent(true);
     }
     log("the saved game cannot be read or written; START waits");
+    // On the two lines of the notice's one (smaller) text size; the other two stay empty.
     ConfilmLayer* notice =
         UtilClass::isJapaneseDevice()
-            ? ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "空き容量と保存先を確かめて、",
-                                   "アプリを起動し直してください。", "", ConfilmMode::Info)
-            : ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "Check the free space and the data folder,",
-                                   "then start again .", "", ConfilmMode::Info);
+            ? ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "空き容量と保存先を確かめ、再起動してください。", "",
+                                   "", ConfilmMode::Info)
+            : ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "Check free space and folder, then restart .", "",
+                                   "", ConfilmMode::Info);
     UtilClass::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
 }
 

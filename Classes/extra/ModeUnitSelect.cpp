@@ -8,6 +8,7 @@
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "ModeUnitLayer.h"
+#include "PageCounter.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "SelectDB.h"
@@ -207,12 +208,10 @@ void ModeUnitSelect::fnc_set_select_unit() {
     removeChildByTag(kTagPageLabel, true);
     removeChildByTag(kTagArrowMenu, true);
 
-    Label* pageLabel = Label::createWithTTF("", "fonts/HiraginoKakuGoStdNW3.otf", 20, Size(w, 40),
-                                            TextHAlignment::CENTER, TextVAlignment::CENTER);
-    pageLabel->setColor(Color3B(0, 0, 0));
-    pageLabel->setString(std::to_string(page + 1) + " / 3 ");
-    pageLabel->setPosition(w / 2, h - 690);
-    addChild(pageLabel, 3, kTagPageLabel);
+    if (Label* pageLabel = PageCounter::create(std::to_string(page + 1) + " / 3 ", w)) {
+        pageLabel->setPosition(w / 2, h - 690);
+        addChild(pageLabel, 3, kTagPageLabel);
+    }
 
     auto press = [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); };
     std::vector<MenuItem*> arrows;

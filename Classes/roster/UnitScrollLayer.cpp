@@ -3,6 +3,7 @@
 
 #include "DBRows.h"
 #include "EventListenerGesture.h"
+#include "PageCounter.h"
 #include "SelectDB.h"
 #include "UnitCellLayer.h"
 #include "UnitScene.h"
@@ -104,12 +105,10 @@ void UnitScrollLayer::fnc_SetLayout() {
     removeChildByTag(kTagPageLabel, true);
     removeChildByTag(kTagArrowMenu, true);
 
-    Label* label = Label::createWithTTF("", "fonts/HiraginoKakuGoStdNW3.otf", 20, Size(w, 40), TextHAlignment::CENTER,
-                                        TextVAlignment::CENTER);
-    label->setColor(Color3B::BLACK);
-    label->setPosition(w / 2, h - 750);
-    label->setString(std::to_string(page + 1) + " / 6 ");
-    addChild(label, 1, kTagPageLabel);
+    if (Label* label = PageCounter::create(std::to_string(page + 1) + " / 6 ", w)) {
+        label->setPosition(w / 2, h - 750);
+        addChild(label, 1, kTagPageLabel);
+    }
 
     auto press = [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); };
     std::vector<MenuItem*> arrows;

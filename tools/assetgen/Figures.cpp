@@ -378,11 +378,12 @@ void drawHitSpark(Canvas& c) {
         float rr = i % 2 ? r * 0.42f : r;
         burst.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
     }
-    c.fillPolygon(burst, Rgba{255, 140, 20, 255});
+    // Pale and flat in the middle, where the damage numbers start over it: both of their colours
+    // stay readable there.
+    c.fillPolygon(burst, Rgba{255, 186, 70, 255});
     std::vector<Point> inner;
     for (const Point& p : burst) inner.push_back({cx + (p.x - cx) * 0.65f, cy + (p.y - cy) * 0.65f});
-    c.fillPolygon(inner, Rgba{255, 230, 80, 255});
-    c.fillEllipse(cx, cy, r * 0.22f, r * 0.22f, palette::white);
+    c.fillPolygon(inner, Rgba{255, 238, 150, 255});
 }
 
 }  // namespace assetgen

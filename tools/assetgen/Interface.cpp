@@ -44,6 +44,14 @@ void drawPlate(Canvas& c, float x, float y, float w, float h, Rgba fill = cream)
     c.fillRoundRect(x + 2, y + 2, w - 4, h - 4, 6, fill);
 }
 
+// A list card filling the canvas, with a frame of 4 px that leaves room to what it holds.
+void drawCard(Canvas& c, Rgba fill, Rgba border) {
+    const float w = float(c.width()), h = float(c.height());
+    c.fillRoundRect(0, 0, w, h, 12, shade(border, 0.6f));
+    c.fillRoundRect(1, 1, w - 2, h - 2, 11, border);
+    c.fillRoundRectGradient(4, 4, w - 8, h - 8, 8, mix(fill, white, 0.25f), fill);
+}
+
 void drawCross(Canvas& c, float cx, float cy, float size, Rgba color) {
     float r = size / 2;
     c.drawLine({cx - r, cy - r}, {cx + r, cy + r}, size * 0.22f, color);
@@ -177,10 +185,11 @@ void settingsAndToast(Output& out) {
 void confirmDialog(Output& out) {
     {
         // Centred at (240, 400): text lines at y 650..530, buttons at y 455, the native ad's
-        // title and image below the rule at y 400, the image down to y 54.
-        Canvas c(440, 704);
+        // title and image below the rule at y 400, the image down to y 54; the window reaches y 32,
+        // so its 8 px frame stays 14 below the image.
+        Canvas c(440, 736);
         drawWindow(c, cream, wood);
-        c.fillRect(30, 352, 380, 2, shade(cream, 0.8f));
+        c.fillRect(30, 368, 380, 2, shade(cream, 0.8f));
         out.png("res/Util/Confilm_bg.png", c);
     }
     out.buttonPair("res/Util/Confilm_btn_ok_off.png", "res/Util/Confilm_btn_ok_on.png", 160, 60, green, "OK", 28);
@@ -256,10 +265,13 @@ void battleAndStrip(Output& out) {
     out.buttonPair("res/Util/icon_unit.png", "res/Util/icon_unit_on.png", 72, 72, Rgba{150, 190, 230, 255}, "");
     {
         // Centred at (240, 265): buttons at y 265, levels at y 240, soul icons and prices at y 210.
-        // Each plate holds its button and both texts (rows 46..136 = design y 289..199).
-        Canvas c(W, 140);
-        drawBar(c, Rgba{80, 70, 60, 255});
-        for (int k = 0; k < 4; ++k) drawPlate(c, 110.f * k + 22, 46, 106, 90, shade(cream, 0.95f));
+        // The bar runs from y 335 (row 10) down into the gap above the bottom bar (y 185), so each
+        // plate holds its button and both texts with room under the price (rows 56..156 = design
+        // y 289..189).
+        Canvas c(W, 160), bar(W, 150);
+        drawBar(bar, Rgba{80, 70, 60, 255});
+        c.paste(bar, 0, 10);
+        for (int k = 0; k < 4; ++k) drawPlate(c, 110.f * k + 22, 56, 106, 100, shade(cream, 0.95f));
         out.png("res/main/main_collection_bg.png", c);
     }
     const struct {
@@ -300,6 +312,12 @@ void mainScreen(Output& out) {
         drawSoul(c, 48, 36 + shift, 16);
         c.drawText("+3", text(Face::SansBold, 13, white, Align::Left, 1, ink), 58, 37 + shift);
         out.png(down ? "res/Util/icon_pr_on.png" : "res/Util/icon_pr_off.png", c);
+    }
+    {
+        // Behind the black page counters ("1 / 6 ", 20 pt) between the list's arrows at x 145 and 345.
+        Canvas c(96, 34);
+        drawPlate(c, 0, 0, 96, 34);
+        out.png("res/Util/page_plate.png", c);
     }
     for (bool right : {false, true}) {
         Canvas c(48, 64);
@@ -481,12 +499,15 @@ void rosterScreens(Output& out) {
         out.png("res/Status/Status_bonus_btn_util_lock.png", c);
     }
     {
-        // A unit row (pitch 114): the figure at x 45, the +1/+10 buttons at x 215, status at x 424.
-        Canvas card(470, 108), cover(470, 108);
-        drawWindow(card, cream, Rgba{110, 130, 170, 255}, 12);
-        card.fillEllipse(40, 46, 28, 28, Rgba{210, 225, 245, 255});
-        cover.fillRoundRect(0, 0, 470, 108, 12, Rgba{20, 20, 30, 190});
-        drawPadlock(cover, 40, 54, 44);
+        // A unit row (pitch 114), centred 70 below the row's top, from 14 to 126: the figure (42 high
+        // centred at x 45, 45 below the top) on its circle, the +1/+10 buttons at x 215, status at
+        // x 424, the +10 price centred 107 below the top. A thin frame leaves the figure and the
+        // price clear of it.
+        Canvas card(470, 112), cover(470, 112);
+        drawCard(card, cream, Rgba{110, 130, 170, 255});
+        card.fillEllipse(40, 31, 24, 24, Rgba{210, 225, 245, 255});
+        cover.fillRoundRect(0, 0, 470, 112, 12, Rgba{20, 20, 30, 190});
+        drawPadlock(cover, 40, 31, 44);  // over the circle, which shows through
         out.png("res/UnitCellLayer/bg.png", card);
         out.png("res/UnitCellLayer/bg_lock.png", cover);
     }
@@ -502,16 +523,12 @@ void rosterScreens(Output& out) {
     {
         // The list centres its first card 40 below the top of its view, and a locked card's text
         // reaches 31 above its centre: the card is drawn in rows 6..92 of 92 so that it stays whole,
-        // with a thin frame that keeps clear of that text. The trophy sits under the number (row 31).
+        // with a thin frame that keeps clear of that text. The trophy sits at the right end of the
+        // number's row (row 31), clear of the centred name and bonus line: in Japanese the bonus
+        // line reaches to x 12 from No.10 on.
         Canvas open(470, 92), locked(470, 92), openCard(470, 86), lockedCard(470, 86);
-        auto drawCard = [](Canvas& c, Rgba fill, Rgba border) {
-            const float w = float(c.width()), h = float(c.height());
-            c.fillRoundRect(0, 0, w, h, 12, shade(border, 0.6f));
-            c.fillRoundRect(1, 1, w - 2, h - 2, 11, border);
-            c.fillRoundRectGradient(4, 4, w - 8, h - 8, 8, mix(fill, white, 0.25f), fill);
-        };
         drawCard(openCard, cream, gold);
-        drawTrophy(openCard, 40, 52, 28, gold);
+        drawTrophy(openCard, 440, 25, 28, gold);
         open.paste(openCard, 0, 6);
         drawCard(lockedCard, Rgba{170, 170, 178, 255}, grey);
         drawPadlock(lockedCard, 44, 44, 40);
