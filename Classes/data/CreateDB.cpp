@@ -407,9 +407,27 @@ int64_t numberOn(sqlite3* db, const char* sql) {
     return sqlite3_column_int64(select.get(), 0);
 }
 
+// Souls and the gold parts that are no whole number from 0 to 9999 (NULL, text, out of range)
+// become 0 and are stored so, or every later change of them would be refused for good. False
+// when a read or write of them fails.
+bool repairCurrencies(sqlite3* db, bool& repaired) {
+    for (const char* column : {"soulA", "moneyA", "moneyB", "moneyC", "moneyD"}) {
+        const std::string bad = std::string("WHERE id = 1 AND NOT (typeof(") + column + ") = 'integer' AND " + column +
+                                " BETWEEN 0 AND 9999)";
+        const int64_t count = numberOn(db, ("SELECT count(*) FROM user " + bad).c_str());
+        if (count < 0) return false;
+        if (count == 0) continue;
+        engine::log("GameDate.db: user.%s is not a number from 0 to 9999; 0 is stored", column);
+        if (!dbExec(db, (std::string("UPDATE user SET ") + column + " = 0 " + bad).c_str())) return false;
+        repaired = true;
+    }
+    return true;
+}
+
 // A save without its user row, or whose stage is no stage, is made playable again on the first
-// stage, keeping everything else. The same transaction finds out whether the file takes writes
-// (a read-only folder or file, a full disk): false when it does not, or when it cannot be read.
+// stage, keeping everything else; its souls and gold are repaired alike. The same transaction
+// finds out whether the file takes writes (a read-only folder or file, a full disk): false when it
+// does not, or when it cannot be read.
 bool repairUserAndProbeWrites() {
     DBConnection db(dbPath(), false);
     if (!db.ok() || !dbExec(db.get(), "BEGIN")) return false;
@@ -427,6 +445,7 @@ bool repairUserAndProbeWrites() {
         ok = dbExec(db.get(), "UPDATE user SET stage_id = ifnull((SELECT MIN(id) FROM stage), 1) WHERE id = 1");
         repaired = true;
     }
+    ok = ok && repairCurrencies(db.get(), repaired);
     // Writes the row's page to the journal: the write probe.
     ok = ok && dbExec(db.get(), "UPDATE user SET stage_id = stage_id WHERE id = 1");
     if (ok && repaired) return finish(db.get(), true, "repair of the user row");
