@@ -133,7 +133,7 @@ void MainScene::fnc_SetLayout() {
     fnc_ResetUnit();
     fnc_ResetCollection();
     fnc_SetAd();
-    if (UtilClass::fnc_get_pref(0, "pref_set_timechk") == "1") fnc_timechk();
+    if (stored::pref("pref_set_timechk", stored::kFlag) == 1) fnc_timechk();
     UtilClass::fnc_set_pref(0, "pref_set_timechk", "0");
 }
 
@@ -424,7 +424,7 @@ void MainScene::fnc_ad_douga_finish() {
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
     fnc_ResetlabrlMoney();
-    const bool pending = UtilClass::fnc_get_pref(0, "pref_shokai_douga_flg") == "1";
+    const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 1;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(kTagOfferMenu, true);
     if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");

@@ -610,7 +610,7 @@ void ExtraGameScene::fnc_ad_douga_finish() {
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
     fnc_ResetlabrlMoney();
-    const bool pending = UtilClass::fnc_get_pref(0, "pref_shokai_douga_flg") == "2";
+    const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 2;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
     if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");

@@ -132,7 +132,7 @@ void GameApplication::applicationWillEnterForeground() {
         return;
     }
 
-    const int flag = static_cast<int>(stored::pref("pref_shokai_douga_flg", {0, 2, 0}));
+    const int flag = static_cast<int>(stored::pref("pref_shokai_douga_flg", stored::kVideoReward));
     if (flag == static_cast<int>(VideoRewardFlag::main) || flag == static_cast<int>(VideoRewardFlag::extra)) {
         if (finishVideoReward(flag)) return;
         // Left over from another screen (a killed process, say): no screen may take it, so it goes.

@@ -28,6 +28,8 @@ inline constexpr StoredRange kSouls{0, 9999, 0};
 inline constexpr StoredRange kGoldPart{0, 9999, 0};
 // Ids of master rows; 0, the fallback, is the callers' "no row".
 inline constexpr StoredRange kId{0, kInt32Max, 0};
+// The pending video reward: 0 none, 1 main screen, 2 extra battle.
+inline constexpr StoredRange kVideoReward{0, 2, 0};
 // A stage id; the start-up repair keeps the user's within the stage table.
 inline constexpr StoredRange kStageId{1, kInt32Max, 1};
 // An extra-mode course.

@@ -67,7 +67,7 @@ void UtilClass::fnc_set_pref(int mode, const std::string& key, const std::string
 }
 
 int UtilClass::fnc_sound_setting() {
-    if (fnc_get_pref(0, "pref_sound") == "0") {
+    if (isSoundOn()) {
         fnc_set_pref(0, "pref_sound", "1");
         return 1;
     }
@@ -75,7 +75,7 @@ int UtilClass::fnc_sound_setting() {
     return 0;
 }
 
-bool UtilClass::isSoundOn() { return fnc_get_pref(0, "pref_sound") == "0"; }
+bool UtilClass::isSoundOn() { return stored::pref("pref_sound", stored::kFlag) == 0; }
 
 void UtilClass::fnc_playEffect(const std::string& path) {
     if (isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
