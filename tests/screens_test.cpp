@@ -727,6 +727,25 @@ TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
     }
 }
 
+// A user row whose id was damaged gets it back with everything it holds; no second row is made.
+TEST_F(ScreensTest, ScreensTitleGivesTheUserRowItsIdBack) {
+    for (const char* id : {"NULL", "'abc'", "-1", "2147483648"}) {
+        SCOPED_TRACE(id);
+        start(LanguageType::ENGLISH);
+        exec(std::string("UPDATE user SET stage_id = 3, moneyA = 777, soulA = 12, id = ") + id);
+        LogCapture::clear();
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+        EXPECT_TRUE(logged("GameDate.db: user.id is not 1; 1 is stored"));
+        EXPECT_EQ(sql("SELECT count(*) || '|' || id || '|' || stage_id || '|' || moneyA || '|' || soulA FROM user"),
+                  "1|1|3|777|12");
+        expectIntact();
+    }
+}
+
 // A restart whose writes fail part-way stores nothing: the souls, the stage and the power-ups
 // stay, no completion is shown and the battle goes on.
 TEST_F(ScreensTest, ScreensRestartNotStoredKeepsTheSouls) {

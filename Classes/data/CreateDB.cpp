@@ -424,18 +424,31 @@ bool repairCurrencies(sqlite3* db, bool& repaired) {
     return true;
 }
 
+// A user row whose id is no longer 1 is still the player's: the queries read the last row, so that
+// one gets its id back, with its stage, gold and souls. False when a read or write fails.
+bool repairUserId(sqlite3* db, bool& repaired) {
+    const int64_t rows = numberOn(db, "SELECT count(*) FROM user");
+    const int64_t users = numberOn(db, "SELECT count(*) FROM user WHERE id = 1");
+    if (rows < 0 || users < 0) return false;
+    if (rows == 0 || users > 0) return true;
+    engine::log("GameDate.db: user.id is not 1; 1 is stored");
+    repaired = true;
+    return dbExec(db, "UPDATE user SET id = 1 WHERE rowid = (SELECT max(rowid) FROM user)");
+}
+
 // A save without its user row, or whose stage is no stage, is made playable again on the first
-// stage, keeping everything else; its souls and gold are repaired alike. The same transaction
+// stage, keeping everything else; its id, souls and gold are repaired alike. The same transaction
 // finds out whether the file takes writes (a read-only folder or file, a full disk): false when it
 // does not, or when it cannot be read.
 bool repairUserAndProbeWrites() {
     DBConnection db(dbPath(), false);
     if (!db.ok() || !dbExec(db.get(), "BEGIN")) return false;
+    bool repaired = false;
+    const bool idRead = repairUserId(db.get(), repaired);
     const int64_t users = numberOn(db.get(), "SELECT count(*) FROM user WHERE id = 1");
     const int64_t onStage =
         numberOn(db.get(), "SELECT count(*) FROM user WHERE id = 1 AND stage_id IN (SELECT id FROM stage)");
-    bool ok = users >= 0 && onStage >= 0;
-    bool repaired = false;
+    bool ok = idRead && users >= 0 && onStage >= 0;
     if (ok && users == 0) {
         engine::log("GameDate.db: no user row; a new one starts on the first stage");
         ok = dbExec(db.get(), "INSERT INTO user VALUES(1, ifnull((SELECT MIN(id) FROM stage), 1), 0, 0, 0, 0, 0)");
