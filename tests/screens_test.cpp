@@ -108,6 +108,15 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    // A new title, through the help screen: its build runs the database check and its repairs.
+    void reopenTitle() {
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+    }
+
     // From the title (its bonus notice closed) to the main screen.
     void startMain() {
         d->tap(kDialogOk);
@@ -455,12 +464,9 @@ TEST_F(ScreensTest, ScreensTitleRepairsUnreadableSoulsAndGold) {
         exec(std::string("UPDATE user SET ") + row.column + " = " + row.value);
         LogCapture::clear();
         // A new title runs the repair.
-        d->tap(kDialogOk);
-        d->tap(kTitleHelp);
-        d->wait(0.2);
-        d->tap(kHelpClose);
-        d->wait(0.2);
-        EXPECT_TRUE(logged(std::string("GameDate.db: user.") + row.column + " is not a number from 0 to 9999; 0 is stored"));
+        reopenTitle();
+        EXPECT_TRUE(
+            logged(std::string("GameDate.db: user.") + row.column + " is not a number from 0 to 9999; 0 is stored"));
         EXPECT_EQ(sql(std::string("SELECT typeof(") + row.column + ") FROM user"), "integer");
         startMain();
         ASSERT_TRUE(playUntil([&] { return sql("SELECT stage_id FROM user") == "2"; }, 90));
@@ -681,11 +687,7 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         }
         EXPECT_EQ(sql("SELECT soulA || '|' || stage_id FROM user"), "40|4");
 
-        d->tap(kDialogOk);
-        d->tap(kTitleHelp);
-        d->wait(0.2);
-        d->tap(kHelpClose);
-        d->wait(0.2);
+        reopenTitle();
         notices = dialogs(10);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0][1], "") << "the bonus notice, with the bonus paid";
@@ -709,11 +711,7 @@ TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
         exec("UPDATE unit SET lv = 7 WHERE id = 1");
         exec(damage);
         LogCapture::clear();
-        d->tap(kDialogOk);
-        d->tap(kTitleHelp);
-        d->wait(0.2);
-        d->tap(kHelpClose);
-        d->wait(0.2);
+        reopenTitle();
         EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "GameDate.db: "));
         d->tap(kDialogOk);
         d->tap(kTitleStart);
@@ -734,11 +732,7 @@ TEST_F(ScreensTest, ScreensTitleGivesTheUserRowItsIdBack) {
         start(LanguageType::ENGLISH);
         exec(std::string("UPDATE user SET stage_id = 3, moneyA = 777, soulA = 12, id = ") + id);
         LogCapture::clear();
-        d->tap(kDialogOk);
-        d->tap(kTitleHelp);
-        d->wait(0.2);
-        d->tap(kHelpClose);
-        d->wait(0.2);
+        reopenTitle();
         EXPECT_TRUE(logged("GameDate.db: user.id is not 1; 1 is stored"));
         EXPECT_EQ(sql("SELECT count(*) || '|' || id || '|' || stage_id || '|' || moneyA || '|' || soulA FROM user"),
                   "1|1|3|777|12");

@@ -180,7 +180,8 @@ void TopScene::fnc_PushBtn(Ref*, int tag) {
             user_row user;
             user[user_col::stage_id] = "0";
             SelectDB::fnc_user001(user);
-            BrowserLauncher::playscoresubmit(0, stored::integer(user[user_col::stage_id], "user.stage_id", stored::kStageId));
+            const int stage = stored::integer(user[user_col::stage_id], "user.stage_id", stored::kStageId);
+            BrowserLauncher::playscoresubmit(0, stage);
             BrowserLauncher::playshowranking(0);
             return;
         }

@@ -107,7 +107,8 @@ void UnitCellLayer::fnc_status_reset() {
             addChild(cover, 1, kTagLock);
         }
         const std::string text =
-            japanese ? "Stage " + u[unit_col::unlock] + " クリアでロック解除" : "Unlock the stage " + u[unit_col::unlock] + " clear";
+            japanese ? "Stage " + u[unit_col::unlock] + " クリアでロック解除"
+                     : "Unlock the stage " + u[unit_col::unlock] + " clear";
         Label* unlock = label(kTagUnlockText, 16, Size(480, 40), TextHAlignment::CENTER, Vec2(240, rowY(55)), text);
         unlock->setColor(Color3B::WHITE);
         unlock->enableOutline(Color3B::BLACK, 1);

@@ -223,8 +223,8 @@ bool UtilClass::fnc_addSoul(int n) {
         engine::log("fnc_addSoul: the souls cannot be read; nothing added");
         return false;
     }
-    const int64_t souls = std::min<int64_t>(stored::number(user[user_col::soulA], "user.soulA", stored::kSouls) + n, 9999);
-    return UpdateDB::fnc_upd_user003(static_cast<int>(souls)) && step.commit();
+    const int64_t souls = stored::number(user[user_col::soulA], "user.soulA", stored::kSouls);
+    return UpdateDB::fnc_upd_user003(static_cast<int>(std::min<int64_t>(souls + n, 9999))) && step.commit();
 }
 
 void UtilClass::fnc_set_login_bornaus() {

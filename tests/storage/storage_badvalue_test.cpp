@@ -32,7 +32,7 @@ const Vec2 kField(240, 600);
 const Vec2 kBarUnit(146, 130);
 const Vec2 kHeaderBack(45, 765);
 // The +1 level buttons of the unit list's first two rows.
-const Vec2 kRowAdd1[] = {Vec2(215, 583), Vec2(215, 469)};
+const Vec2 kRowsAdd1[] = {Vec2(215, 583), Vec2(215, 469)};
 
 // The bad values as SQL literals and as the text of a preference entry ("" for NULL: no value).
 const struct {
@@ -81,13 +81,13 @@ struct Case {
     const char* prefValue = nullptr;
 };
 
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string one(const std::string& dbFile, const std::string& sql) {
@@ -207,7 +207,7 @@ std::string playsOn(const Case& c) {
     d.tap(kBarUnit);
     d.frames(1);
     const double before = levels(db);
-    for (const Vec2& add : kRowAdd1) {
+    for (const Vec2& add : kRowsAdd1) {
         if (levels(db) != before) break;
         d.tap(add);
     }
