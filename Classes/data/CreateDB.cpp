@@ -206,7 +206,7 @@ int storedVersion() {
     number_row row = {"0"};
     SelectDB::fnc_dbver001(row);
     int version = 0;
-    return parseInt(row[0], version) ? version : 0;
+    return parseInt(row[number_col::value], version) ? version : 0;
 }
 
 // The version row takes the version of every line that has one; the row itself is made sure of

@@ -289,7 +289,7 @@ std::string twoDigits(const std::string& text) { return text.size() < 2 ? "0" + 
 int64_t idleGold(int64_t minutes) {
     const int kRows = 31;
     unit_level_row units[kRows];
-    for (auto& unit : units) unit[0] = "0";
+    for (auto& unit : units) unit[unit_level_col::id] = "0";
     SelectDB::fnc_unit005(units, kRows);
     int64_t sum = 0;
     for (int i = 0; i < kRows && stored::number(units[i][unit_level_col::id], "unit.id", stored::kId) != 0; ++i) {
