@@ -31,6 +31,13 @@ const Vec2 kTitleStart(250, 360);
 const Vec2 kField(240, 600);
 const Vec2 kBarUnit(146, 130);
 const Vec2 kHeaderBack(45, 765);
+const Vec2 kTitleExtra(350, 240);
+const Vec2 kFirstCourse(240, 600);
+// The party grid's first two cells.
+const Vec2 kPartyCells[] = {Vec2(90, 395), Vec2(195, 395)};
+const Vec2 kSortie(240, 555);
+const Vec2 kExtraSettings(415, 735);
+const Vec2 kRetire(240, 410);
 // The +1 level buttons of the unit list's first two rows.
 const Vec2 kRowsAdd1[] = {Vec2(215, 583), Vec2(215, 469)};
 
@@ -152,7 +159,7 @@ const std::string& playedSaveDir() {
         d.prefSet("pref_status_page", 1);
         d.prefSet("pref_extra_mode", 2);
         d.prefSet("pref_extra_unit1", 1);
-        d.prefSet("pref_extra_unit_page", 1);
+        d.prefSet("pref_extra_unit_page", 0);
         d.tap(kTitleStart);
         d.frames(1);
         d.wait(1.0);
@@ -181,7 +188,30 @@ double levels(const std::string& db) {
     return std::stod(one(db, "SELECT total(CASE WHEN typeof(lv) = 'integer' THEN lv END) FROM unit"));
 }
 
-// Start, main screen, one level-up and one stage clear stored, the files kept: "" or what failed.
+// The extra mode as a player tries it: course choice, a party of two, a few seconds of battle, and
+// retire to a new title. "" or what failed.
+std::string visitsExtraMode(Driver& d) {
+    d.tap(kTitleExtra);
+    d.frames(1);
+    if (screenName(d) != "ModeSelectScene") return "no course choice: " + screenName(d);
+    d.tap(kFirstCourse);
+    d.frames(1);
+    if (screenName(d) != "ModeUnitSelect") return "no party choice: " + screenName(d);
+    for (const Vec2& cell : kPartyCells) d.tap(cell);
+    d.tap(kSortie);
+    d.frames(1);
+    if (screenName(d) != "ExtraGameScene") return "no extra battle: " + screenName(d);
+    d.wait(4.0);
+    d.tap(kExtraSettings);
+    d.tap(kRetire);
+    d.frames(2);
+    if (screenName(d) != "TopScene") return "no title after retiring: " + screenName(d);
+    d.tap(kDialogOk);
+    return "";
+}
+
+// Start, the extra mode, the main screen, one level-up and one stage clear stored, the files kept:
+// "" or what failed.
 std::string playsOn(const Case& c) {
     const std::string dir = makeDir("badvalue");
     const std::string db = dir + "GameDate.db";
@@ -198,6 +228,7 @@ std::string playsOn(const Case& c) {
     if (!d.launch()) return "the start failed";
     d.frames(1);
     d.tap(kDialogOk);
+    if (std::string extra = visitsExtraMode(d); !extra.empty()) return extra;
     d.tap(kTitleStart);
     d.frames(1);
     if (screenName(d) != "MainScene") return "no main screen: " + screenName(d);
