@@ -36,6 +36,7 @@ const int kLaneZ[3] = {5, 4, 3};
 
 MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
 
+// The last stage's id; 1 when it cannot be read.
 int lastStage() {
     number_row last;
     last[number_col::value] = std::string("1");

@@ -78,7 +78,7 @@ void MainCharacterIcon::fnc_SetLayout() {
     Label* level = Label::createWithTTF("", "fonts/Times New Roman.ttf", 16, Size(80, 20), TextHAlignment::LEFT,
                                         TextVAlignment::CENTER);
     level->setColor(Color3B::BLACK);
-    level->setString("Lv " + unit[unit_col::lv]);
+    level->setString("Lv " + std::to_string(stored::unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]).lv));
     level->setPosition(static_cast<float>(80 * m_index + 88), 355);
     addChild(level, 2, kTagLevel);
 }

@@ -100,7 +100,7 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
     Label* level = Label::createWithTTF("", "fonts/Times New Roman.ttf", 20, Size(80, 40), TextHAlignment::CENTER,
                                         TextVAlignment::CENTER);
     level->setColor(Color3B(0, 0, 0));
-    level->setString("Lv" + unit[unit_col::lv]);
+    level->setString("Lv" + std::to_string(stored::unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]).lv));
     level->setPosition(75 + 105 * column, h - 433 - 100 * row);
     addChild(level, 3, kTagLevel);
 
