@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -45,11 +44,12 @@ int integer(const std::string& text, const char* name, const StoredRange& range)
 }
 
 double real(const std::string& text, const char* name, const StoredRealRange& range) {
-    char* end = nullptr;
-    const double value = text.empty() || std::isspace(static_cast<unsigned char>(text[0]))
-                             ? NAN
-                             : std::strtod(text.c_str(), &end);
-    if (std::isfinite(value) && *end == '\0' && value >= range.lo && value <= range.hi) return value;
+    if (!text.empty() && !std::isspace(static_cast<unsigned char>(text[0]))) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        // NaN fails both comparisons, infinities one.
+        if (*end == '\0' && value >= range.lo && value <= range.hi) return value;
+    }
     engine::log("%s: stored value '%s' is not a number from %g to %g; %g is used", name, shown(text).c_str(), range.lo,
                 range.hi, range.fallback);
     return range.fallback;
