@@ -506,7 +506,7 @@ TEST_F(RosterTest, RosterUnitListPagesAndGestures) {
             EXPECT_EQ(scroll->getContainerOffsetY(), top);
         }
         if (r.stored == -3) {
-            EXPECT_TRUE(logged("pref_unit_page -3 is no page; showing page 1"));
+            EXPECT_TRUE(logged("pref_unit_page: stored value '-3' is not a number from 0 to 5; 0 is used"));
         }
     }
 }

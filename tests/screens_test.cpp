@@ -108,6 +108,15 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    // A new title, through the help screen: its build runs the database check and its repairs.
+    void reopenTitle() {
+        d->tap(kDialogOk);
+        d->tap(kTitleHelp);
+        d->wait(0.2);
+        d->tap(kHelpClose);
+        d->wait(0.2);
+    }
+
     // From the title (its bonus notice closed) to the main screen.
     void startMain() {
         d->tap(kDialogOk);
@@ -413,6 +422,80 @@ TEST_F(ScreensTest, ScreensUnitStripPages) {
     EXPECT_NE(screen()->getChildByTag(105), nullptr);
 }
 
+// A stored page no page turn can store (below 0, or one whose rows wrap past 32 bits) shows the
+// first page, with a line naming the key.
+TEST_F(ScreensTest, ScreensUnitStripBadStoredPageShowsTheFirst) {
+    for (int page : {-1, 1288490189}) {
+        SCOPED_TRACE(page);
+        start(LanguageType::ENGLISH);
+        exec("UPDATE unit SET lock_flg = 0, lv = 12;");
+        d->prefSet("pref_main_unit_page", page);
+        LogCapture::clear();
+        startMain();
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(labelText({101 + j, 200}), "Lv 12");
+        EXPECT_EQ(d->findByTagPath({17, 18}), nullptr);
+        EXPECT_NE(d->findByTagPath({17, 19}), nullptr);
+        EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "pref_main_unit_page: stored value '" +
+                                                                         std::to_string(page) + "'"));
+        // The right arrow turns to the second page from there.
+        d->tap(Vec2(460, 390));
+        EXPECT_EQ(d->prefGet("pref_main_unit_page"), 1);
+    }
+}
+
+// Souls or gold that cannot be read are set to 0 by the title's repair and stored, so the next
+// stage clear and the next gold drop are stored again; the rest of the save stays.
+TEST_F(ScreensTest, ScreensTitleRepairsUnreadableSoulsAndGold) {
+    const struct {
+        const char* column;
+        const char* value;
+        const char* check;  // after the clear of stage 1
+        const char* want;
+    } table[] = {
+        {"soulA", "NULL", "SELECT soulA = (SELECT soul FROM stage WHERE id = 1) FROM user", "1"},
+        {"soulA", "10000", "SELECT soulA = (SELECT soul FROM stage WHERE id = 1) FROM user", "1"},
+        {"moneyA", "NULL", "SELECT moneyA = (SELECT SUM(money) FROM monster WHERE stage_id = 1) FROM user", "1"},
+        {"moneyD", "'abc'", "SELECT moneyD FROM user", "0"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.column) + " " + row.value);
+        start(LanguageType::ENGLISH);
+        exec("UPDATE user SET soulA = 0, moneyA = 0; UPDATE unit SET lv = 7 WHERE id = 1;");
+        exec(std::string("UPDATE user SET ") + row.column + " = " + row.value);
+        LogCapture::clear();
+        // A new title runs the repair.
+        reopenTitle();
+        EXPECT_TRUE(
+            logged(std::string("GameDate.db: user.") + row.column + " is not a number from 0 to 9999; 0 is stored"));
+        EXPECT_EQ(sql(std::string("SELECT typeof(") + row.column + ") FROM user"), "integer");
+        startMain();
+        ASSERT_TRUE(playUntil([&] { return sql("SELECT stage_id FROM user") == "2"; }, 90));
+        EXPECT_FALSE(logged("stage 1 clear not stored; the stage starts again"));
+        EXPECT_EQ(sql(row.check), row.want);
+        EXPECT_EQ(sql("SELECT lv FROM unit WHERE id = 1"), "7");
+        expectIntact();
+    }
+}
+
+// A power-up time that is no number of seconds ends that power-up; the battle comes back whole.
+TEST_F(ScreensTest, ScreensBadPowerUpTimeKeepsTheBattle) {
+    for (const char* value : {"'abc'", "2147483648", "-5", "NULL"}) {
+        SCOPED_TRACE(value);
+        start(LanguageType::ENGLISH);
+        exec(std::string("UPDATE temp_collection SET active_time = ") + value + " WHERE id = 1;"
+             "UPDATE temp_collection SET active_time = 12 WHERE id = 2; UPDATE collection SET lv = 1 WHERE id = 2;");
+        LogCapture::clear();
+        startMain();
+        ASSERT_NE(battle(), nullptr);
+        EXPECT_NE(battle()->getChildByTag(GameLayerChildTag::stageMap), nullptr);
+        EXPECT_NE(battle()->getChildByTag(GameLayerChildTag::monster), nullptr);
+        EXPECT_EQ(labelText({21, 12}).rfind("time 1", 0), 0u) << labelText({21, 12});
+        if (std::string(value) != "NULL") {
+            EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "temp_collection.active_time: stored value"));
+        }
+    }
+}
+
 // The back key while the restart dialog has paused the director still reaches the title.
 TEST_F(ScreensTest, ScreensBackKeyOverThePausedRestartDialog) {
     startMain();
@@ -604,11 +687,7 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         }
         EXPECT_EQ(sql("SELECT soulA || '|' || stage_id FROM user"), "40|4");
 
-        d->tap(kDialogOk);
-        d->tap(kTitleHelp);
-        d->wait(0.2);
-        d->tap(kHelpClose);
-        d->wait(0.2);
+        reopenTitle();
         notices = dialogs(10);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0][1], "") << "the bonus notice, with the bonus paid";
@@ -632,11 +711,7 @@ TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
         exec("UPDATE unit SET lv = 7 WHERE id = 1");
         exec(damage);
         LogCapture::clear();
-        d->tap(kDialogOk);
-        d->tap(kTitleHelp);
-        d->wait(0.2);
-        d->tap(kHelpClose);
-        d->wait(0.2);
+        reopenTitle();
         EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "GameDate.db: "));
         d->tap(kDialogOk);
         d->tap(kTitleStart);
@@ -646,6 +721,21 @@ TEST_F(ScreensTest, ScreensTitleRepairsTheUserRow) {
         EXPECT_EQ(battle()->getStageId(), 1);
         EXPECT_EQ(sql("SELECT count(*) || '|' || stage_id FROM user"), "1|1");
         EXPECT_EQ(sql("SELECT lv FROM unit WHERE id = 1"), "7");
+        expectIntact();
+    }
+}
+
+// A user row whose id was damaged gets it back with everything it holds; no second row is made.
+TEST_F(ScreensTest, ScreensTitleGivesTheUserRowItsIdBack) {
+    for (const char* id : {"NULL", "'abc'", "-1", "2147483648"}) {
+        SCOPED_TRACE(id);
+        start(LanguageType::ENGLISH);
+        exec(std::string("UPDATE user SET stage_id = 3, moneyA = 777, soulA = 12, id = ") + id);
+        LogCapture::clear();
+        reopenTitle();
+        EXPECT_TRUE(logged("GameDate.db: user.id is not 1; 1 is stored"));
+        EXPECT_EQ(sql("SELECT count(*) || '|' || id || '|' || stage_id || '|' || moneyA || '|' || soulA FROM user"),
+                  "1|1|3|777|12");
         expectIntact();
     }
 }

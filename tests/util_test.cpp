@@ -1,9 +1,11 @@
-// The shared helpers' rules: gold in four base-10000 parts, the sound switch and the next
-// login-bonus moment in local time.
+// The shared helpers' rules: gold in four base-10000 parts, the sound switch, the next
+// login-bonus moment in local time, and the checked read of a stored number.
 #include "db_fixture.h"
 
 #include "Clock.h"
 #include "CreateDB.h"
+#include "Log.h"
+#include "StoredNumber.h"
 #include "UserDefault.h"
 #include "UtilClass.h"
 
@@ -180,5 +182,35 @@ TEST_F(UtilTest, UtilNextLoginBonusMoment) {
         for (const char* key : {"pref_next_year", "pref_next_month", "pref_next_day", "pref_next_hour", "pref_next_min"})
             fields += (fields.empty() ? "" : " ") + UtilClass::fnc_get_pref(0, key);
         EXPECT_EQ(fields, c.fields);
+    }
+}
+
+// A stored number is taken only as the plain decimal text the database and the preferences write;
+// anything else, however close, is its fallback with one line naming the column.
+TEST(StoredNumberTest, OnlyPlainNumbersInRangeAreTaken) {
+    const struct {
+        const char* text;
+        int64_t want;  // with the range 0..9999, fallback 7
+    } table[] = {
+        {"0", 0},       {"9999", 9999}, {"42", 42},     {"-1", 7},  {"10000", 7}, {"", 7},
+        {"abc", 7},     {"12abc", 7},   {" 12", 7},     {"12 ", 7}, {"+12", 7},   {"1e3", 7},
+        {"12.0", 7},    {"0x10", 7},    {"9223372036854775808", 7},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        engine::LogCapture::clear();
+        EXPECT_EQ(stored::number(row.text, "user.soulA", {0, 9999, 7}), row.want);
+        const bool logged = !engine::LogCapture::gameLines().empty() &&
+                            engine::LogCapture::gameLines().back().rfind("user.soulA: stored value", 0) == 0;
+        EXPECT_EQ(logged, row.want == 7);
+    }
+    const struct {
+        const char* text;
+        double want;  // with the range -1..1, fallback 0.5
+    } reals[] = {{"0.0069", 0.0069}, {"-0.02", -0.02}, {"2.0", 0.5}, {"nan", 0.5}, {"inf", 0.5}, {"", 0.5},
+                 {"0.1x", 0.5}};
+    for (const auto& row : reals) {
+        SCOPED_TRACE(row.text);
+        EXPECT_DOUBLE_EQ(stored::real(row.text, "unit.spd", {-1.0, 1.0, 0.5}), row.want);
     }
 }

@@ -2,6 +2,7 @@
 #include "BattleUnit.h"
 
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Action.h"
@@ -17,9 +18,6 @@ using namespace engine;
 
 namespace {
 
-// A field with no number in it throws, so that the create refuses the unit.
-int strictInt(const std::string& text) { return std::stoi(text); }
-
 Action* hops() {
     return Sequence::create(MoveBy::create(0.2f, Vec2(-30.f, 30.f)), MoveBy::create(0.2f, Vec2(-30.f, -30.f)));
 }
@@ -28,24 +26,25 @@ Action* hops() {
 
 bool BattleUnit::readUnit(const char* who, int unitId, int x, int y, unit_row& unit, achivment_bonus_row& bonus) {
     m_unitId = unitId;
-    unit[0] = std::string("0");
+    unit[unit_col::id] = std::string("0");
     SelectDB::fnc_unit001(unit, unitId);
-    if (std::stoi(unit[0]) == 0) {
+    if (stored::integer(unit[unit_col::id], "unit.id", stored::kId) == 0) {
         log("%s: no unit %d", who, unitId);
         return false;
     }
     SelectDB::fnc_achivment004(bonus);
-    m_sheetName = unit[3];
+    m_sheetName = unit[unit_col::actionA];
 
-    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus, &strictInt);
+    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus);
     m_id = unitId;
-    m_lv = std::stoi(unit[6]);
+    const int cap = stored::integer(unit[unit_col::lv_max], "unit.lv_max", stored::kLevelCap);
+    m_lv = stored::integer(unit[unit_col::lv], "unit.lv", {1, cap, 1});
     m_maxhp = stats.hp;
     m_hp = m_maxhp;
     m_atk = stats.atk;
     m_def = stats.def;
-    m_wait = std::stof(unit[16]);
-    m_spd = std::stof(unit[18]);
+    m_wait = static_cast<float>(stored::real(unit[unit_col::wait], "unit.wait", stored::kWait));
+    m_spd = static_cast<float>(stored::real(unit[unit_col::spd], "unit.spd", stored::kPace));
     m_moveFactor = m_spd;
     m_radius = 22.4f;
     m_homeX = x;

@@ -7,6 +7,7 @@
 #include "Director.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include <vector>
@@ -27,9 +28,9 @@ ColectiomFire::~ColectiomFire() {
 
 bool ColectiomFire::init() {
     collection_row row;
-    row[1] = std::string("0");
+    row[collection_col::lv] = std::string("0");
     SelectDB::fnc_collection001(row, 5);
-    const int level = std::stoi(row[1]);
+    const int level = stored::integer(row[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
     m_atk = level < 1 ? 3 : 10 * level;
     m_state = ColectiomFireState::ready;
 

@@ -17,6 +17,7 @@
 #include "MainScene.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
+#include "StoredNumber.h"
 #include "TMXTiledMap.h"
 #include "TextureCache.h"
 #include "UpdateDB.h"
@@ -34,6 +35,19 @@ const int kLaneYOff[3] = {275, 245, 225};
 const int kLaneZ[3] = {5, 4, 3};
 
 MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+
+// The last stage's id; 1 when it cannot be read.
+int lastStage() {
+    number_row last;
+    last[number_col::value] = std::string("1");
+    SelectDB::fnc_stage002(last);
+    return stored::integer(last[number_col::value], "stage.id", {1, stored::kInt32Max, 1});
+}
+
+// The id of the user's stage, 1 to the last.
+int currentStage(const stage_map_row& stage) {
+    return stored::integer(stage[stage_map_col::id], "user.stage_id", {1, lastStage(), 1});
+}
 
 void applyCollection(GameUnitPlayer* unit, int kind, int on) {
     switch (kind) {
@@ -107,9 +121,11 @@ void GameLayer::loadCollections() {
     collectionList.clear();
     for (int kind = 1; kind <= 4; ++kind) {
         temp_collection_row row;
-        row[1] = std::string("0");
+        row[temp_collection_col::active_time] = std::string("0");
         SelectDB::fnc_temp_collection001(row, kind);
-        const int seconds = std::stoi(row[1]);
+        // A bad time ends that power-up; the rest of the battle comes back.
+        const int seconds = stored::integer(row[temp_collection_col::active_time], "temp_collection.active_time",
+                                            {0, static_cast<int64_t>(kCollectionSeconds), 0});
         if (seconds > 0) collectionList.push_back({kind, static_cast<float>(seconds)});
     }
 }
@@ -117,8 +133,8 @@ void GameLayer::loadCollections() {
 void GameLayer::fnc_SetLayout() {
     stage_map_row stage;
     SelectDB::fnc_stage001(stage);
-    stageId = std::stoi(stage[0]);
-    addStageMap(stage[1]);
+    stageId = currentStage(stage);
+    addStageMap(stage[stage_map_col::map_file]);
 
     // The same font and text in every language.
     Label* label = Label::createWithTTF("", "fonts/HiraginoKakuGoStdNW8.otf", 24, Size(220, 40), TextHAlignment::LEFT,
@@ -126,7 +142,7 @@ void GameLayer::fnc_SetLayout() {
     if (label) {
         label->setColor(Color3B(255, 255, 255));
         label->enableOutline(Color3B(0, 0, 0), 3);
-        label->setString("Stage：" + stage[0]);
+        label->setString("Stage：" + std::to_string(stageId));
         label->setPosition(135.f, visibleSize.height - 55.f);
         addChild(label, 1, GameLayerChildTag::stageLabel);
     }
@@ -142,30 +158,31 @@ void GameLayer::fnc_SetLayout() {
 }
 
 void GameLayer::fnc_SetEnamy() {
+    using namespace stored;
     monster_row rows[5];
-    for (auto& row : rows) row[0] = std::string("0");
+    for (auto& row : rows) row[monster_col::id] = std::string("0");
     SelectDB::fnc_monster001(rows, 5, stageId);
 
     number_row saved;
-    saved[0] = std::string("0");
+    saved[number_col::value] = std::string("0");
     SelectDB::fnc_temp_enemy002(saved, stageId);
-    const bool resumed = std::stoi(saved[0]) == stageId;
+    const bool resumed = integer(saved[number_col::value], "temp_enemy.stage_id", kId) == stageId;
 
     for (auto& row : rows) {
-        const int id = std::stoi(row[0]);
+        const int id = integer(row[monster_col::id], "monster.id", kId);
         if (id == 0) break;
         int hp = 0;
         if (resumed) {
             temp_enemy_row savedMonster;
-            savedMonster[0] = std::string("0");
+            savedMonster[temp_enemy_col::id] = std::string("0");
             SelectDB::fnc_temp_enemy001(savedMonster, stageId, id);
             // Only monsters still alive at the save come back: one saved while fading out has
             // already paid its gold.
-            if (std::stoi(savedMonster[0]) == 0) continue;
-            hp = std::stoi(savedMonster[1]);
+            if (integer(savedMonster[temp_enemy_col::id], "temp_enemy.id", kId) == 0) continue;
+            hp = integer(savedMonster[temp_enemy_col::hp], "temp_enemy.hp", kStat);
             if (hp <= 0) continue;
         }
-        GameUnitEnamy* monster = GameUnitEnamy::create(row[0]);
+        GameUnitEnamy* monster = GameUnitEnamy::create(std::to_string(id));
         if (!monster) continue;
         addChild(monster, 5, GameLayerChildTag::monster);
         if (resumed) monster->fnc_set_hp(hp);
@@ -174,13 +191,13 @@ void GameLayer::fnc_SetEnamy() {
 
 void GameLayer::fnc_SetUnit() {
     unit_list_row rows[32];
-    for (auto& row : rows) row[0] = std::string("0");
+    for (auto& row : rows) row[unit_list_col::id] = std::string("0");
     SelectDB::fnc_unit003(rows, 32, 1);
 
     unitQueue.clear();
     laneCount = 0;
     for (int j = 0; j < 32; ++j) {
-        const int id = std::stoi(rows[j][0]);
+        const int id = stored::integer(rows[j][unit_list_col::id], "unit.id", stored::kId);
         if (id == 0) continue;
         unitQueue.push_back({id, 1.0f + 0.5f * static_cast<float>(j), 0, kLaneYOff[laneCount], kLaneZ[laneCount]});
         laneCount = (laneCount + 1) % 3;
@@ -322,33 +339,30 @@ void GameLayer::fnc_StageClear() {
     fnc_unset_update();
 
     const bool japanese = UtilClass::isJapaneseDevice();
-    number_row last;
-    last[0] = std::string("0");
-    SelectDB::fnc_stage002(last);
     MainScene* screen = mainScreen();
-
-    const int nextStage = stageId + 1 <= std::stoi(last[0]) ? stageId + 1 : stageId;
+    const int nextStage = stageId + 1 <= lastStage() ? stageId + 1 : stageId;
 
     // The souls, the unlocks, the achievements and the next stage are stored together: a kill
     // between them would pay a stage's bonus twice, or move on without it.
     DBTransaction clear;
     number_row lockedUnits;
-    lockedUnits[0] = std::string("0");
+    lockedUnits[number_col::value] = std::string("0");
     SelectDB::fnc_unit004(lockedUnits, stageId);
-    const bool unlocked = std::stoi(lockedUnits[0]) > 0;
+    const bool unlocked = stored::number(lockedUnits[number_col::value], "count of unit", stored::kCount) > 0;
     if (unlocked) UpdateDB::fnc_upd_unit007(stageId);
 
     stage_soul_row stageSoul;
-    stageSoul[1] = std::string("0");
+    stageSoul[stage_soul_col::soul] = std::string("0");
     SelectDB::fnc_stage003(stageSoul, stageId);
-    const int soul = std::stoi(stageSoul[1]);
+    const int soul = stored::integer(stageSoul[stage_soul_col::soul], "stage.soul", stored::kSoulCount);
     const bool bonus = soul > 0;
     if (bonus) UtilClass::fnc_addSoul(soul);
 
     number_row lockedAchievements;
-    lockedAchievements[0] = std::string("0");
+    lockedAchievements[number_col::value] = std::string("0");
     SelectDB::fnc_achivment003(lockedAchievements, stageId);
-    const bool achieved = std::stoi(lockedAchievements[0]) > 0;
+    const bool achieved =
+        stored::number(lockedAchievements[number_col::value], "count of achivment", stored::kCount) > 0;
     if (achieved) UpdateDB::fnc_upd_achivment001(stageId);
 
     UpdateDB::fnc_upd_user001(nextStage);
@@ -394,12 +408,17 @@ void GameLayer::fnc_reset_stage() {
 
     stage_map_row stage;
     SelectDB::fnc_stage001(stage);
-    stageId = std::stoi(stage[0]);
+    if (stage[stage_map_col::id].empty()) {
+        // The layer stays stopped; the next main screen is built from the database.
+        log("fnc_reset_stage:the user's stage has no row");
+        return;
+    }
+    stageId = currentStage(stage);
 
     removeChildByTag(GameLayerChildTag::stageMap);
-    addStageMap(stage[1]);
+    addStageMap(stage[stage_map_col::map_file]);
     if (auto* label = static_cast<Label*>(getChildByTag(GameLayerChildTag::stageLabel))) {
-        label->setString("Stage：" + stage[0]);
+        label->setString("Stage：" + std::to_string(stageId));
     }
 
     // A power-up that does not come back (less than a whole second was left) still gets its

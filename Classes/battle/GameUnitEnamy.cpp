@@ -4,6 +4,7 @@
 #include "CheckedCreate.h"
 #include "MainScene.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Action.h"
@@ -20,23 +21,24 @@ GameUnitEnamy::~GameUnitEnamy() {
 }
 
 bool GameUnitEnamy::init(const std::string& monsterId) {
-    m_monsterId = std::stoi(monsterId);
+    using namespace stored;
+    m_monsterId = integer(monsterId, "monster.id", kId);
     monster_row row;
-    row[0] = std::string("0");
+    row[monster_col::id] = std::string("0");
     SelectDB::fnc_monster002(row, m_monsterId);
-    if (std::stoi(row[0]) == 0) {
+    if (integer(row[monster_col::id], "monster.id", kId) == 0) {
         log("GameUnitEnamy: no monster %d", m_monsterId);
         return false;
     }
-    m_imageName = row[1];
-    m_id = std::stoi(row[0]);
-    m_maxhp = std::stoi(row[3]);
+    m_imageName = row[monster_col::filemame];
+    m_id = integer(row[monster_col::id], "monster.id", kId);
+    m_maxhp = integer(row[monster_col::hp], "monster.hp", kStat);
     m_hp = m_maxhp;
-    m_atk = std::stoi(row[4]);
-    m_def = std::stoi(row[5]);
-    m_money = std::stoi(row[6]);
-    const int x = std::stoi(row[7]);
-    const int yFromTop = std::stoi(row[8]);
+    m_atk = integer(row[monster_col::atk], "monster.atk", kStat);
+    m_def = integer(row[monster_col::def], "monster.def", kStat);
+    m_money = integer(row[monster_col::money], "monster.money", kGold32);
+    const int x = integer(row[monster_col::pos_x], "monster.pos_x", kFieldX);
+    const int yFromTop = integer(row[monster_col::pos_y], "monster.pos_y", kFieldYFromTop);
     m_state = GameUnitEnamyState::alive;
 
     if (!showAt(m_imageName, x, yFromTop)) return false;

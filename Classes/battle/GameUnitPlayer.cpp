@@ -3,6 +3,7 @@
 
 #include "CheckedCreate.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Action.h"
@@ -82,9 +83,9 @@ void GameUnitPlayer::getActionRemove() {
 
 int GameUnitPlayer::collectionLevel(int kind) {
     collection_row row;
-    row[1] = std::string("0");
+    row[collection_col::lv] = std::string("0");
     SelectDB::fnc_collection001(row, kind);
-    return std::stoi(row[1]);
+    return stored::integer(row[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
 }
 
 void GameUnitPlayer::setCollectionHP(int on) {

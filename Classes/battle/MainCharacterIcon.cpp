@@ -6,6 +6,7 @@
 #include "MainScene.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
+#include "StoredNumber.h"
 #include "UnitIcon.h"
 #include "UtilClass.h"
 
@@ -53,7 +54,7 @@ void MainCharacterIcon::fnc_SetLayout() {
     SelectDB::fnc_unit001(unit, m_id);
     const float x = static_cast<float>((m_index + 1) * 80);
 
-    if (unit[13] == "1") {
+    if (stored::integer(unit[unit_col::lock_flg], "unit.lock_flg", stored::kFlag) == 1) {
         if (Sprite* lock = Sprite::create("res/Util/icon_unit_lock.png")) {
             lock->setPosition(x, kSlotY);
             addChild(lock, 0, kTagLock);
@@ -70,14 +71,14 @@ void MainCharacterIcon::fnc_SetLayout() {
         addChild(menu, 0, kTagMenu);
     }
 
-    UnitIcon* figure = UnitIcon::create(unit[0], 80 * m_index + 77, 383);
+    UnitIcon* figure = UnitIcon::create(unit[unit_col::id], 80 * m_index + 77, 383);
     figure->setScale(1.3f);
     addChild(figure, 1, kTagFigure);
 
     Label* level = Label::createWithTTF("", "fonts/Times New Roman.ttf", 16, Size(80, 20), TextHAlignment::LEFT,
                                         TextVAlignment::CENTER);
     level->setColor(Color3B::BLACK);
-    level->setString("Lv " + unit[6]);
+    level->setString("Lv " + std::to_string(stored::unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]).lv));
     level->setPosition(static_cast<float>(80 * m_index + 88), 355);
     addChild(level, 2, kTagLevel);
 }
@@ -88,7 +89,9 @@ void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
     // The lock is read again: the strip may be older than the unit row.
     unit_row unit;
     SelectDB::fnc_unit001(unit, m_id);
-    if (unit[13] != "0") return;
+    if (unit[unit_col::id].empty() ||
+        stored::integer(unit[unit_col::lock_flg], "unit.lock_flg", stored::kFlag) != 0)
+        return;
 
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
     UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(m_id));

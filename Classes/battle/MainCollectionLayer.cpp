@@ -4,6 +4,7 @@
 #include "DBRows.h"
 #include "MainScene.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
@@ -21,6 +22,11 @@
 using namespace engine;
 
 namespace {
+
+// Souls per boost of a power-up row.
+int cost(const collection_row& row) {
+    return stored::integer(row[collection_col::cost], "collection.cost", stored::kSoulCount);
+}
 
 const int kTagBg = 1;
 const int kTagMenu = 2;
@@ -97,9 +103,10 @@ void MainCollectionLayer::fnc_BtnSetLayout() {
     for (int kind = 1; kind <= 4; ++kind) {
         const Kind& layout = kKinds[kind - 1];
         collection_row row;
-        row[1] = "0";
+        row[collection_col::lv] = "0";
         SelectDB::fnc_collection001(row, kind);
-        const bool bought = std::atoi(row[1].c_str()) >= 1;
+        const int lv = stored::integer(row[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
+        const bool bought = lv >= 1;
 
         const char* normal = bought ? layout.normal : "res/Util/icon_collection_lock.png";
         const char* selected = bought ? layout.selected : "res/Util/icon_collection_lock.png";
@@ -117,12 +124,12 @@ void MainCollectionLayer::fnc_BtnSetLayout() {
             addChild(soul, 3, kTagIconBase + kind);
         }
         Label* price = barLabel(18);
-        price->setString("cost " + row[2]);
+        price->setString("cost " + std::to_string(cost(row)));
         price->setPosition(layout.priceX, h - 590);
         addChild(price, 3, kTagPriceBase + kind);
 
         Label* level = barLabel(20);
-        level->setString("Lv " + row[1]);
+        level->setString("Lv " + std::to_string(lv));
         level->setPosition(layout.levelX, h - 560);
         addChild(level, 3, kTagLevelBase + kind);
     }
@@ -140,10 +147,10 @@ void MainCollectionLayer::fnc_SetCollectionLbl(int kind, float seconds, int acti
         return;
     }
     collection_row row;
-    row[1] = "0";
+    row[collection_col::lv] = "0";
     SelectDB::fnc_collection001(row, kind);
-    if (row[1] == "0") return;
-    if (price) price->setString("cost " + row[2]);
+    if (stored::integer(row[collection_col::lv], "collection.lv", stored::kPowerUpLevel) == 0) return;
+    if (price) price->setString("cost " + std::to_string(cost(row)));
     running[kind - 1] = 0;
 }
 
@@ -153,22 +160,24 @@ void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
     if (kind < 1 || kind > 4) return;
 
     user_row user;
-    user[5] = "0";
+    user[user_col::soulA] = "0";
     SelectDB::fnc_user001(user);
-    const int souls = std::atoi(user[5].c_str());
+    const int souls = stored::integer(user[user_col::soulA], "user.soulA", stored::kSouls);
 
     collection_row row;
-    row[1] = "0";
-    row[2] = "0";
+    row[collection_col::lv] = "0";
+    row[collection_col::cost] = "0";
     SelectDB::fnc_collection001(row, kind);
-    if (running[kind - 1] == 1 || std::atoi(row[1].c_str()) < 1) return;
+    if (running[kind - 1] == 1 ||
+        stored::integer(row[collection_col::lv], "collection.lv", stored::kPowerUpLevel) < 1)
+        return;
 
     MainScene* screen = mainScreen();
     if (screen == nullptr) return;
-    const int cost = std::atoi(row[2].c_str());
-    if (souls < cost) {
+    const int price = cost(row);
+    if (souls < price) {
         screen->fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
-    } else if (UpdateDB::fnc_upd_user003(souls - cost)) {
+    } else if (UpdateDB::fnc_upd_user003(souls - price)) {
         screen->fnc_Game_setCollection(kind);
     }
     screen->fnc_ResetlabrlMoney();

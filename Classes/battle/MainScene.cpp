@@ -16,6 +16,7 @@
 #include "MoneyLayer.h"
 #include "ScreenSetUp.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
@@ -33,6 +34,7 @@
 #include "TextureCache.h"
 #include "Transition.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -69,7 +71,8 @@ const int kVideoSouls = 3;
 const char* kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";
 const char* kVideoAppId = AppSettings::kVideoAppId;
 
-int prefInt(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).c_str()); }
+// The strip's page, 0 to the last.
+int stripPage() { return static_cast<int>(stored::pref("pref_main_unit_page", {0, kLastPage, 0})); }
 
 }  // namespace
 
@@ -130,7 +133,7 @@ void MainScene::fnc_SetLayout() {
     fnc_ResetUnit();
     fnc_ResetCollection();
     fnc_SetAd();
-    if (UtilClass::fnc_get_pref(0, "pref_set_timechk") == "1") fnc_timechk();
+    if (stored::pref("pref_set_timechk", stored::kFlag) == 1) fnc_timechk();
     UtilClass::fnc_set_pref(0, "pref_set_timechk", "0");
 }
 
@@ -173,11 +176,11 @@ void MainScene::fnc_ResetUnit() {
 
     unit_list_row rows[32];
     SelectDB::fnc_unit002(rows, 32);
-    const int page = prefInt("pref_main_unit_page");
+    const int page = stripPage();
     for (int j = 0; j < 5; ++j) {
         const int row = page * 5 + j;
         if (row > kLastUnitRow) break;
-        if (MainCharacterIcon* slot = MainCharacterIcon::create(std::atoi(rows[row][0].c_str()), j)) {
+        if (MainCharacterIcon* slot = MainCharacterIcon::create(stored::integer(rows[row][unit_list_col::id], "unit.id", stored::kId), j)) {
             UtilClass::fnc_addCentred(this, slot, 4, kTagSlotBase + 1 + j);
         }
     }
@@ -213,12 +216,12 @@ void MainScene::fnc_ResetUnit() {
 }
 
 void MainScene::fnc_pageRight() {
-    UtilClass::fnc_set_pref(0, "pref_main_unit_page", std::to_string(prefInt("pref_main_unit_page") + 1));
+    UtilClass::fnc_set_pref(0, "pref_main_unit_page", std::to_string(std::min(stripPage() + 1, kLastPage)));
     fnc_ResetUnit();
 }
 
 void MainScene::fnc_pageLeft() {
-    const int page = prefInt("pref_main_unit_page");
+    const int page = stripPage();
     if (page == 0) return;
     UtilClass::fnc_set_pref(0, "pref_main_unit_page", std::to_string(page - 1));
     fnc_ResetUnit();
@@ -364,7 +367,7 @@ void MainScene::fnc_SetKeikoku(const std::string& message) {
 
 void MainScene::prepareSuccess(const char* appID) {
     log("prepareSuccess %s", appID);
-    const int64_t lastReward = std::strtoll(UtilClass::fnc_get_pref(0, "pref_prev_ad_douga_time").c_str(), nullptr, 10);
+    const int64_t lastReward = stored::pref("pref_prev_ad_douga_time", stored::kTime);
     const int64_t minutes = (Clock::now() - lastReward) / 60;
     // One offer at most: a second would stay after the first is used, past the hour's limit.
     if (minutes <= 59 || getChildByTag(kTagOfferMenu) != nullptr) return;
@@ -421,7 +424,7 @@ void MainScene::fnc_ad_douga_finish() {
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
     fnc_ResetlabrlMoney();
-    const bool pending = UtilClass::fnc_get_pref(0, "pref_shokai_douga_flg") == "1";
+    const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 1;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(kTagOfferMenu, true);
     if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");

@@ -15,6 +15,7 @@
 #include "ModeSelectScene.h"
 #include "ScreenSetUp.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Director.h"
@@ -178,9 +179,10 @@ void TopScene::fnc_PushBtn(Ref*, int tag) {
             UtilClass::fnc_set_pref(0, "pref_show_ranking", "1");
             log("pref_show_ranking:1");
             user_row user;
-            user[1] = "0";
+            user[user_col::stage_id] = "0";
             SelectDB::fnc_user001(user);
-            BrowserLauncher::playscoresubmit(0, std::atoi(user[1].c_str()));
+            const int stage = stored::integer(user[user_col::stage_id], "user.stage_id", stored::kStageId);
+            BrowserLauncher::playscoresubmit(0, stage);
             BrowserLauncher::playshowranking(0);
             return;
         }

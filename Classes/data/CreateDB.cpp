@@ -206,7 +206,7 @@ int storedVersion() {
     number_row row = {"0"};
     SelectDB::fnc_dbver001(row);
     int version = 0;
-    return parseInt(row[0], version) ? version : 0;
+    return parseInt(row[number_col::value], version) ? version : 0;
 }
 
 // The version row takes the version of every line that has one; the row itself is made sure of
@@ -407,17 +407,48 @@ int64_t numberOn(sqlite3* db, const char* sql) {
     return sqlite3_column_int64(select.get(), 0);
 }
 
+// Souls and the gold parts that are no whole number from 0 to 9999 (NULL, text, out of range)
+// become 0 and are stored so, or every later change of them would be refused for good. False
+// when a read or write of them fails.
+bool repairCurrencies(sqlite3* db, bool& repaired) {
+    for (const char* column : {"soulA", "moneyA", "moneyB", "moneyC", "moneyD"}) {
+        const std::string bad = std::string("WHERE id = 1 AND NOT (typeof(") + column + ") = 'integer' AND " + column +
+                                " BETWEEN 0 AND 9999)";
+        const int64_t count = numberOn(db, ("SELECT count(*) FROM user " + bad).c_str());
+        if (count < 0) return false;
+        if (count == 0) continue;
+        engine::log("GameDate.db: user.%s is not a number from 0 to 9999; 0 is stored", column);
+        if (!dbExec(db, (std::string("UPDATE user SET ") + column + " = 0 " + bad).c_str())) return false;
+        repaired = true;
+    }
+    return true;
+}
+
+// A user row whose id is no longer 1 is still the player's: the queries read the last row, so that
+// one gets its id back, with its stage, gold and souls. False when a read or write fails.
+bool repairUserId(sqlite3* db, bool& repaired) {
+    const int64_t rows = numberOn(db, "SELECT count(*) FROM user");
+    const int64_t users = numberOn(db, "SELECT count(*) FROM user WHERE id = 1");
+    if (rows < 0 || users < 0) return false;
+    if (rows == 0 || users > 0) return true;
+    engine::log("GameDate.db: user.id is not 1; 1 is stored");
+    repaired = true;
+    return dbExec(db, "UPDATE user SET id = 1 WHERE rowid = (SELECT max(rowid) FROM user)");
+}
+
 // A save without its user row, or whose stage is no stage, is made playable again on the first
-// stage, keeping everything else. The same transaction finds out whether the file takes writes
-// (a read-only folder or file, a full disk): false when it does not, or when it cannot be read.
+// stage, keeping everything else; its id, souls and gold are repaired alike. The same transaction
+// finds out whether the file takes writes (a read-only folder or file, a full disk): false when it
+// does not, or when it cannot be read.
 bool repairUserAndProbeWrites() {
     DBConnection db(dbPath(), false);
     if (!db.ok() || !dbExec(db.get(), "BEGIN")) return false;
+    bool repaired = false;
+    const bool idRead = repairUserId(db.get(), repaired);
     const int64_t users = numberOn(db.get(), "SELECT count(*) FROM user WHERE id = 1");
     const int64_t onStage =
         numberOn(db.get(), "SELECT count(*) FROM user WHERE id = 1 AND stage_id IN (SELECT id FROM stage)");
-    bool ok = users >= 0 && onStage >= 0;
-    bool repaired = false;
+    bool ok = idRead && users >= 0 && onStage >= 0;
     if (ok && users == 0) {
         engine::log("GameDate.db: no user row; a new one starts on the first stage");
         ok = dbExec(db.get(), "INSERT INTO user VALUES(1, ifnull((SELECT MIN(id) FROM stage), 1), 0, 0, 0, 0, 0)");
@@ -427,6 +458,7 @@ bool repairUserAndProbeWrites() {
         ok = dbExec(db.get(), "UPDATE user SET stage_id = ifnull((SELECT MIN(id) FROM stage), 1) WHERE id = 1");
         repaired = true;
     }
+    ok = ok && repairCurrencies(db.get(), repaired);
     // Writes the row's page to the journal: the write probe.
     ok = ok && dbExec(db.get(), "UPDATE user SET stage_id = stage_id WHERE id = 1");
     if (ok && repaired) return finish(db.get(), true, "repair of the user row");

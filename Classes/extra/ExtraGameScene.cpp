@@ -15,6 +15,7 @@
 #include "MoneyLayer.h"
 #include "ScreenSetUp.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
@@ -60,7 +61,9 @@ struct SlotPlace {
 };
 const SlotPlace kSlots[3] = {{80, 245, 4, 0}, {40, 275, 5, 120}, {40, 215, 3, 240}};
 
-int prefInt(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).c_str()); }
+// The course and the party the course choice and the party choice handed over.
+int storedCourse() { return static_cast<int>(stored::pref("pref_extra_mode", stored::kCourse)); }
+int storedPartyUnit(const char* key) { return static_cast<int>(stored::pref(key, stored::kId)); }
 
 // Labels are made empty, coloured, then given their text.
 Label* makeLabel(const std::string& font, float size, const Size& box, TextHAlignment align, const Color3B& color,
@@ -162,21 +165,21 @@ void ExtraGameScene::fnc_SetAd() {
 
 void ExtraGameScene::fnc_set_stage() {
     const float h = visibleSize.height;
-    mode = prefInt("pref_extra_mode");
+    mode = storedCourse();
     extramode_row course;
     for (auto& field : course) field = std::string();
     SelectDB::fnc_extramode001(course, mode);
 
     // A missing map leaves the field without it; the engine logs the file.
-    stageMap = TMXTiledMap::create("res/main_stage/" + course[5]);
+    stageMap = TMXTiledMap::create("res/main_stage/" + course[extramode_col::stagefile]);
     if (stageMap) {
         stageMap->setPosition(0, h - 350);
         addChild(stageMap, 1, ExtraGameSceneChildTag::stageMap);
     }
 
-    unitId1 = prefInt("pref_extra_unit1");
-    unitId2 = prefInt("pref_extra_unit2");
-    unitId3 = prefInt("pref_extra_unit3");
+    unitId1 = storedPartyUnit("pref_extra_unit1");
+    unitId2 = storedPartyUnit("pref_extra_unit2");
+    unitId3 = storedPartyUnit("pref_extra_unit3");
     const int ids[3] = {unitId1, unitId2, unitId3};
     for (int s = 0; s < 3; ++s) {
         if (ids[s] == 0) continue;
@@ -467,7 +470,10 @@ void ExtraGameScene::game_over() {
     extramode_row course;
     for (auto& field : course) field = std::string("0");
     SelectDB::fnc_extramode001(course, mode);
-    if (total > std::atoi(course[6].c_str())) UpdateDB::fnc_upd_extramode001(mode, total);
+    // A score that cannot be read is beaten by any.
+    const int64_t best = stored::number(course[extramode_col::score], "extramode.score",
+                                        {-stored::kInt32Max - 1, stored::kInt32Max, -stored::kInt32Max - 1});
+    if (total > best) UpdateDB::fnc_upd_extramode001(mode, total);
     BrowserLauncher::playscoresubmit(mode, total);
 
     if (auto* config = dynamic_cast<Menu*>(getChildByTag(ExtraGameSceneChildTag::configMenu))) config->setEnabled(false);
@@ -604,7 +610,7 @@ void ExtraGameScene::fnc_ad_douga_finish() {
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
     fnc_ResetlabrlMoney();
-    const bool pending = UtilClass::fnc_get_pref(0, "pref_shokai_douga_flg") == "2";
+    const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 2;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
     if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");

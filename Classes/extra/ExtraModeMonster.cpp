@@ -3,6 +3,7 @@
 
 #include "CheckedCreate.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Action.h"
@@ -22,24 +23,26 @@ ExtraModeMonster::~ExtraModeMonster() {
 }
 
 bool ExtraModeMonster::init(int mode, int round) {
+    using namespace stored;
     extramonster_row row;
-    row[0] = std::string("0");
+    row[extramonster_col::id] = std::string("0");
     SelectDB::fnc_extramonster001(row, mode, round);
-    if (std::stoi(row[0]) == 0) {
+    if (integer(row[extramonster_col::id], "extramonster.id", kId) == 0) {
         log("ExtraModeMonster: no monster for course %d round %d", mode, round);
         return false;
     }
-    const std::string fileName = row[2];
-    m_id = std::stoi(row[0]);
-    m_maxhp = std::stoi(row[4]);
+    const std::string fileName = row[extramonster_col::filename];
+    m_id = integer(row[extramonster_col::id], "extramonster.id", kId);
+    m_maxhp = integer(row[extramonster_col::hp], "extramonster.hp", kStat);
     m_hp = m_maxhp;
-    m_atk = std::stoi(row[5]);
-    m_def = std::stoi(row[6]);
-    m_money = std::stoi(row[7]);
-    m_soul = std::stoi(row[8]);
-    const int x = std::stoi(row[9]);
-    const int yFromTop = std::stoi(row[10]);
-    m_endflg = std::stoi(row[11]);
+    m_atk = integer(row[extramonster_col::atk], "extramonster.atk", kStat);
+    m_def = integer(row[extramonster_col::def], "extramonster.def", kStat);
+    m_money = integer(row[extramonster_col::mony], "extramonster.mony", kGold32);
+    m_soul = integer(row[extramonster_col::soul], "extramonster.soul", kSoulCount);
+    const int x = integer(row[extramonster_col::pos_x], "extramonster.pos_x", kFieldX);
+    const int yFromTop = integer(row[extramonster_col::pos_y], "extramonster.pos_y", kFieldYFromTop);
+    // A bad flag ends the course here rather than asking for a round that is not there.
+    m_endflg = integer(row[extramonster_col::endflg], "extramonster.endflg", {0, 1, 1});
     m_state = ExtraModeMonsterState::alive;
 
     if (!showAt(fileName, x, yFromTop)) return false;

@@ -24,7 +24,7 @@ bool ExtraModeUnit::init(int id, int x, int y) {
     achivment_bonus_row bonus;
     for (auto& field : bonus) field = std::string("0");
     if (!readUnit("ExtraModeUnit", id, x, y, unit, bonus)) return false;
-    m_name = UtilClass::isJapaneseDevice() ? unit[1] : unit[2];
+    m_name = UtilClass::isJapaneseDevice() ? unit[unit_col::name] : unit[unit_col::name_eng];
     m_state = ExtraModeUnitState::idle;
 
     if (!createcharcter()) return false;

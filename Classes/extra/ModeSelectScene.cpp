@@ -131,10 +131,10 @@ void ModeSelectScene::fnc_btnlbl(int course) {
     };
     const float top = h - 110 * course;
     const CourseLabel labels[] = {
-        {"Extra" + row[0], Size(60, 30), Vec2(70, top - 70)},
-        {japanese ? row[1] : row[2], Size(200, 30), Vec2(205, top - 70)},
-        {japanese ? row[3] : row[4], Size(480, 30), Vec2(280, top - 95)},
-        {"Best Score " + row[6] + "pt", Size(250, 30), Vec2(168, top - 120)},
+        {"Extra" + row[extramode_col::id], Size(60, 30), Vec2(70, top - 70)},
+        {japanese ? row[extramode_col::name] : row[extramode_col::name_eng], Size(200, 30), Vec2(205, top - 70)},
+        {japanese ? row[extramode_col::setumei] : row[extramode_col::setumei_eng], Size(480, 30), Vec2(280, top - 95)},
+        {"Best Score " + row[extramode_col::score] + "pt", Size(250, 30), Vec2(168, top - 120)},
     };
     for (const CourseLabel& entry : labels) {
         Label* label =

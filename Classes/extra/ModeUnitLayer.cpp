@@ -4,6 +4,7 @@
 #include "DBRows.h"
 #include "ModeUnitSelect.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UnitIcon.h"
 #include "UtilClass.h"
 
@@ -68,7 +69,7 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
     std::string caption = japanese ? "出撃" : "Battle";
     const char* captionFont = UtilClass::fnc_languageFont();
 
-    if (unit[13] == "1") {
+    if (stored::integer(unit[unit_col::lock_flg], "unit.lock_flg", stored::kFlag) == 1) {
         if (Sprite* lock = Sprite::create("res/Extra/Extra_unit_select_btn_lock.png")) {
             lock->setPosition(x, y);
             addChild(lock, 3, kTagLock);
@@ -99,7 +100,7 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
     Label* level = Label::createWithTTF("", "fonts/Times New Roman.ttf", 20, Size(80, 40), TextHAlignment::CENTER,
                                         TextVAlignment::CENTER);
     level->setColor(Color3B(0, 0, 0));
-    level->setString("Lv" + unit[6]);
+    level->setString("Lv" + std::to_string(stored::unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]).lv));
     level->setPosition(75 + 105 * column, h - 433 - 100 * row);
     addChild(level, 3, kTagLevel);
 

@@ -12,6 +12,7 @@
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UnitIcon.h"
 #include "UtilClass.h"
 
@@ -110,12 +111,7 @@ ModeUnitSelect::~ModeUnitSelect() {
 }
 
 int ModeUnitSelect::storedPage() const {
-    const int page = std::atoi(UtilClass::fnc_get_pref(0, "pref_extra_unit_page").c_str());
-    if (page < 0 || page > kLastPage) {
-        diag("EXTRA", "stored unit page %d is out of range; showing page 1", page);
-        return 0;
-    }
-    return page;
+    return static_cast<int>(stored::pref("pref_extra_unit_page", {0, kLastPage, 0}));
 }
 
 void ModeUnitSelect::storePage(int page) {
@@ -125,7 +121,7 @@ void ModeUnitSelect::storePage(int page) {
 void ModeUnitSelect::fnc_SetLayout() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    mode = std::atoi(UtilClass::fnc_get_pref(0, "pref_extra_mode").c_str());
+    mode = static_cast<int>(stored::pref("pref_extra_mode", stored::kCourse));
     extramode_row course;
     SelectDB::fnc_extramode001(course, mode);
 
@@ -146,7 +142,7 @@ void ModeUnitSelect::fnc_SetLayout() {
     addChild(prompt, 2, kTagPrompt);
 
     // A course without a row (or a broken map file) leaves the screen without a map.
-    if (TMXTiledMap* stage = TMXTiledMap::create("res/main_stage/" + course[5])) {
+    if (TMXTiledMap* stage = TMXTiledMap::create("res/main_stage/" + course[extramode_col::stagefile])) {
         stage->setPosition(0, h - 285);
         addChild(stage, 1, kTagMap);
         map = WeakRef<TMXTiledMap>(stage);
@@ -192,7 +188,7 @@ void ModeUnitSelect::fnc_set_select_unit() {
     int column = 0;
     int row = 0;
     for (int j = 0; j < kCellsPerPage && kCellsPerPage * page + j <= kLastShownRow; ++j) {
-        const int unitId = std::atoi(units[kCellsPerPage * page + j][0].c_str());
+        const int unitId = stored::integer(units[kCellsPerPage * page + j][unit_list_col::id], "unit.id", stored::kId);
         const bool chosen = unitId == sortieUnit1 || unitId == sortieUnit2 || unitId == sortieUnit3;
         const int tag = cellTagAt(j);
         ModeUnitLayer* cell = ModeUnitLayer::create(unitId, column, row, chosen ? 1 : 0, tag);

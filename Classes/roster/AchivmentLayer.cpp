@@ -4,6 +4,7 @@
 #include "DBRows.h"
 #include "LayerCreate.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Label.h"
@@ -42,19 +43,20 @@ AchivmentLayer::~AchivmentLayer() {
 void AchivmentLayer::fnc_SetLayout() {
     achivment_row a;
     // An unreadable row shows locked: no bonus is shown that the battle would not give.
-    a[6] = "1";
+    a[achivment_col::lockflg] = "1";
     SelectDB::fnc_achivment001(a, m_id);
 
     const bool japanese = UtilClass::isJapaneseDevice();
     const char* font = UtilClass::fnc_languageFont();
-    const std::string& name = japanese ? a[1] : a[2];
+    const std::string& name = japanese ? a[achivment_col::name] : a[achivment_col::name_eng];
+    const std::string stage = a[achivment_col::unlockstage];
     const std::string unlock =
-        japanese ? "Stage " + a[7] + " クリアでロック解除" : "Unlock the stage " + a[7] + " clear";
-    const std::string bonus = (japanese ? "ステータスボーナス : HP+" : "Status bonus : HP+") + a[3] + "  ATK+" + a[4] +
-                              "  DEF+" + a[5];
+        japanese ? "Stage " + stage + " クリアでロック解除" : "Unlock the stage " + stage + " clear";
+    const std::string bonus = (japanese ? "ステータスボーナス : HP+" : "Status bonus : HP+") + a[achivment_col::hp] +
+                              "  ATK+" + a[achivment_col::atk] + "  DEF+" + a[achivment_col::def];
     const float y = static_cast<float>(m_top - m_offset - m_pitch * m_index);
 
-    if (std::atoi(a[6].c_str()) == 1) {
+    if (stored::integer(a[achivment_col::lockflg], "achivment.lockflg", {0, 1, 1}) == 1) {
         if (Sprite* card = Sprite::create("res/Util/Archivment_cell_lock.png")) {
             card->setPosition(240, y);
             addChild(card, 1);
@@ -79,7 +81,7 @@ void AchivmentLayer::fnc_SetLayout() {
         Vec2 position;
         std::string text;
     } labels[] = {
-        {kLatinFont, TextHAlignment::LEFT, 220, Vec2(135, y + 15), "No." + a[0]},
+        {kLatinFont, TextHAlignment::LEFT, 220, Vec2(135, y + 15), "No." + a[achivment_col::id]},
         {font, TextHAlignment::CENTER, 480, Vec2(240, y - 1), name},
         {font, TextHAlignment::CENTER, 480, Vec2(240, y - 28), bonus},
     };

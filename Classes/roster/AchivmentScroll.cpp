@@ -5,6 +5,7 @@
 #include "DBRows.h"
 #include "EventListenerGesture.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Director.h"
@@ -31,10 +32,10 @@ bool AchivmentScroll::init() {
     visibleSize = Director::getInstance()->getVisibleSize();
 
     number_row count;
-    count[0] = "0";
+    count[number_col::value] = "0";
     SelectDB::fnc_achivment002(count);
     // Ids run 1 to COUNT without gaps; id k sits at row k.
-    const int total = std::atoi(count[0].c_str());
+    const int total = stored::integer(count[number_col::value], "count of achivment", stored::kCount);
     for (int k = 1; k <= total; ++k) {
         if (AchivmentLayer* row = AchivmentLayer::create(k, k)) addChild(row, 1);
     }

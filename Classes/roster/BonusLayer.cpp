@@ -6,6 +6,7 @@
 #include "KeikokuLayer.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
+#include "StoredNumber.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
@@ -63,7 +64,7 @@ const RowPlace kRows[] = {
     {kTagBtnSoul, 580, 583, 560, 250, 592},
 };
 
-int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+using namespace stored;
 
 // The unit's values the rows and purchases depend on.
 struct BonusUnit {
@@ -78,8 +79,17 @@ struct BonusUnit {
 BonusUnit readUnit(int unitId) {
     unit_row u;
     SelectDB::fnc_unit001(u, unitId);
-    return {toInt(u[6]), toInt(u[7]), {toInt(u[19]), toInt(u[20]), toInt(u[21])}, toInt(u[9]), toInt(u[10]),
-            toInt(u[11]), toInt(u[17]), toInt(u[22])};
+    const auto [lv, cap] = unitLevels(u[unit_col::lv], u[unit_col::lv_max]);
+    return {lv,
+            cap,
+            {integer(u[unit_col::hp_soul], "unit.hp_soul", kSoulCount),
+             integer(u[unit_col::atk_soul], "unit.atk_soul", kSoulCount),
+             integer(u[unit_col::def_soul], "unit.def_soul", kSoulCount)},
+            integer(u[unit_col::hp], "unit.hp", kStat),
+            integer(u[unit_col::atk], "unit.atk", kStat),
+            integer(u[unit_col::def], "unit.def", kStat),
+            integer(u[unit_col::lvpt], "unit.lvpt", kGrowthSet),
+            integer(u[unit_col::unlock], "unit.unlock", kStageId)};
 }
 
 // Row texts in the device language: price when unlocked, lock text otherwise, description.
@@ -151,7 +161,7 @@ void BonusLayer::fnc_SetLayout() {
 
 void BonusLayer::fnc_ReSetStatus() {
     const float h = visibleSize.height;
-    unitId = toInt(UtilClass::fnc_get_pref(0, "pref_status_page"));
+    unitId = static_cast<int>(pref("pref_status_page", kId));
     removeChildByTag(kTagMenu, true);
     for (int tag = kTagHeader; tag <= kTagSoulIcon; ++tag) removeChildByTag(tag, true);
     for (int tag = kTagCaptionBase; tag < kTagCaptionBase + 5; ++tag) removeChildByTag(tag, true);
@@ -250,7 +260,7 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
     const BonusUnit u = readUnit(unitId);
     user_row user;
     SelectDB::fnc_user001(user);
-    const int souls = toInt(user[5]);
+    const int souls = integer(user[user_col::soulA], "user.soulA", kSouls);
 
     // A purchase whose save failed paid nothing, and the player is told so without a refusal's sound.
     auto notStored = [&] {
@@ -263,7 +273,9 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
         SelectDB::fnc_lvup001(loss, u.lv - 9, u.lv, u.lvpt, u.unlock);
         if (!UpdateDB::fnc_upd_user003(newSouls) ||
             !UpdateDB::fnc_upd_unit006(unitId, cap, hpSoul, atkSoul, defSoul, std::max(u.lv - 10, 1),
-                                       u.hp - toInt(loss[4]), u.atk - toInt(loss[5]), u.def - toInt(loss[6])) ||
+                                       u.hp - integer(loss[lvup_sum_col::hp], "lvup.hp", kStat),
+                                       u.atk - integer(loss[lvup_sum_col::atk], "lvup.atk", kStat),
+                                       u.def - integer(loss[lvup_sum_col::def], "lvup.def", kStat)) ||
             !purchase.commit()) {
             notStored();
             return;

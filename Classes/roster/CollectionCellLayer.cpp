@@ -7,6 +7,7 @@
 #include "KeikokuLayer.h"
 #include "LayerCreate.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
@@ -37,7 +38,7 @@ const int kTagCaption = 9;
 
 const int kTagBtnLvUp = 3;
 
-const int kMaxLevel = 10;
+const int kMaxLevel = static_cast<int>(stored::kPowerUpLevel.hi);
 const int kSoulsPerLevel = 3;
 
 const char* const kLatinFont = "fonts/Times New Roman.ttf";
@@ -81,15 +82,16 @@ void CollectionCellLayer::fnc_status_reset() {
     for (int tag = kTagMenu; tag <= kTagCaption; ++tag) removeChildByTag(tag, true);
 
     collection_row c;
-    c[1] = "0";
+    c[collection_col::lv] = "0";
     SelectDB::fnc_collection001(c, m_id);
+    const int lv = stored::integer(c[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
     const float y0 = static_cast<float>(lineY());
 
     const bool japanese = UtilClass::isJapaneseDevice();
     const char* font = UtilClass::fnc_languageFont();
-    const std::string price = std::to_string((std::atoi(c[1].c_str()) + 1) * kSoulsPerLevel) + (japanese ? "魂" : "Soul");
+    const std::string price = std::to_string((lv + 1) * kSoulsPerLevel) + (japanese ? "魂" : "Soul");
 
-    if (Sprite* icon = Sprite::create(c[3])) {
+    if (Sprite* icon = Sprite::create(c[collection_col::filemame])) {
         icon->setPosition(60, y0);
         addChild(icon, 1, kTagIcon);
     }
@@ -102,9 +104,9 @@ void CollectionCellLayer::fnc_status_reset() {
         Vec2 position;
         std::string text;
     } labels[] = {
-        {kTagName, 1, font, 22, Size(150, 30), Vec2(185, y0 + 35), japanese ? c[4] : c[5]},
-        {kTagLevel, 1, kLatinFont, 22, Size(95, 30), Vec2(280, y0 + 35), "Lv" + c[1]},
-        {kTagCost, 1, kLatinFont, 22, Size(95, 30), Vec2(380, y0 + 35), "cost" + c[2]},
+        {kTagName, 1, font, 22, Size(150, 30), Vec2(185, y0 + 35), japanese ? c[collection_col::name] : c[collection_col::name_eng]},
+        {kTagLevel, 1, kLatinFont, 22, Size(95, 30), Vec2(280, y0 + 35), "Lv" + std::to_string(lv)},
+        {kTagCost, 1, kLatinFont, 22, Size(95, 30), Vec2(380, y0 + 35), "cost" + c[collection_col::cost]},
         {kTagPrice, 1, font, 22, Size(170, 35), Vec2(230, y0 - 8), price},
         {kTagText, 1, font, 14, Size(240, 245), Vec2(220, y0 - 45), description(m_id, japanese)},
         {kTagCaption, 2, font, 24, Size(90, 50), Vec2(420, y0 - 20), "Lv Up"},
@@ -143,18 +145,18 @@ void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
 void CollectionCellLayer::levelUp() {
     const bool japanese = UtilClass::isJapaneseDevice();
     user_row user;
-    user[5] = "";
+    user[user_col::soulA] = "";
     SelectDB::fnc_user001(user);
     collection_row c;
-    c[1] = "";
+    c[collection_col::lv] = "";
     SelectDB::fnc_collection001(c, m_id);
     // Without both rows the price and the new level are unknown: nothing is bought.
-    if (user[5].empty() || c[1].empty()) {
+    if (user[user_col::soulA].empty() || c[collection_col::lv].empty()) {
         diag("SHOP", "power-up %d: the user or collection row could not be read; nothing bought", m_id);
         return;
     }
-    const int souls = std::atoi(user[5].c_str());
-    const int lv = std::atoi(c[1].c_str());
+    const int souls = stored::integer(user[user_col::soulA], "user.soulA", stored::kSouls);
+    const int lv = stored::integer(c[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
     const int price = (lv + 1) * kSoulsPerLevel;
 
     if (lv >= kMaxLevel) {

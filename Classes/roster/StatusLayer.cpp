@@ -6,6 +6,7 @@
 #include "KeikokuLayer.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
+#include "StoredNumber.h"
 #include "UpdateDB.h"
 #include "UtilClass.h"
 
@@ -56,8 +57,11 @@ const char* kTextFont = "fonts/HiraginoKakuGoStdNW3.otf";
 const char* kLatinFont = "fonts/Times New Roman.ttf";
 const float kFloatSeconds = 3.5f;
 
-int toInt(const std::string& text) { return std::atoi(text.c_str()); }
-float toFloat(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+using namespace stored;
+
+// The stored stats and the gains of a level range, checked.
+int statOf(const unit_row& unit, int col, const char* name) { return integer(unit[col], name, kStat); }
+int gainOf(const lvup_sum_row& gain, int col, const char* name) { return integer(gain[col], name, kStat); }
 
 }  // namespace
 
@@ -104,24 +108,23 @@ void StatusLayer::fnc_SetLayout() {
 
 void StatusLayer::fnc_ReSetStatus() {
     const float h = visibleSize.height;
-    unitId = toInt(UtilClass::fnc_get_pref(0, "pref_status_page"));
+    unitId = static_cast<int>(pref("pref_status_page", kId));
     for (int tag : kRefreshedTags) removeChildByTag(tag, true);
 
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
     achivment_bonus_row bonus;
     SelectDB::fnc_achivment004(bonus);
-    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus, &toInt);
-    const int lv = toInt(unit[6]);
-    const int cap = toInt(unit[7]);
+    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus);
+    const auto [lv, cap] = unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]);
 
     const bool japanese = UtilClass::isJapaneseDevice();
-    const std::string name = japanese ? unit[1] : unit[2];
+    const std::string name = japanese ? unit[unit_col::name] : unit[unit_col::name_eng];
     const std::string tenseiCaption = japanese ? "転生" : "Reincarnation";
     const char* captionFont = UtilClass::fnc_languageFont();
     const float captionSize = japanese ? 26 : 22;
 
-    if (Sprite* portrait = Sprite::create("res/actor_MV/" + unit[5])) {
+    if (Sprite* portrait = Sprite::create("res/actor_MV/" + unit[unit_col::actor])) {
         portrait->setScale(0.85f);
         portrait->setPosition(145, h - 297);
         addChild(portrait, 0, kTagPortrait);
@@ -137,7 +140,7 @@ void StatusLayer::fnc_ReSetStatus() {
     };
     const Size statBox(135, 40);
     label(kTagName, 1, kTextFont, 22, Size(260, 40), TextHAlignment::LEFT, Vec2(232, h - 467), name);
-    label(kTagLevel, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(163, h - 527), unit[6] + " / " + unit[7]);
+    label(kTagLevel, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(163, h - 527), std::to_string(lv) + " / " + std::to_string(cap));
     label(kTagHp, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(390, h - 527), std::to_string(stats.hp));
     label(kTagAtk, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(163, h - 595), std::to_string(stats.atk));
     label(kTagDef, 1, kTextFont, 26, statBox, TextHAlignment::LEFT, Vec2(390, h - 595), std::to_string(stats.def));
@@ -152,9 +155,9 @@ void StatusLayer::fnc_ReSetStatus() {
     const Size bonusBox(70, 50);
     label(kTagRebirth, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(325, h - 355),
           "Lv " + std::to_string(stats.rebirth));
-    label(kTagHpSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(423, h - 355), "Lv " + unit[19]);
-    label(kTagAtkSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(324, h - 415), "Lv " + unit[20]);
-    label(kTagDefSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(422, h - 415), "Lv " + unit[21]);
+    label(kTagHpSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(423, h - 355), "Lv " + unit[unit_col::hp_soul]);
+    label(kTagAtkSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(324, h - 415), "Lv " + unit[unit_col::atk_soul]);
+    label(kTagDefSoul, 2, kLatinFont, 22, bonusBox, TextHAlignment::RIGHT, Vec2(422, h - 415), "Lv " + unit[unit_col::def_soul]);
 
     const Size captionBox(120, 50);
     label(kTagCaptionTensei, 2, captionFont, captionSize, captionBox, TextHAlignment::CENTER, Vec2(390, h - 170),
@@ -164,8 +167,9 @@ void StatusLayer::fnc_ReSetStatus() {
     std::string price = "-G";
     if (lv < cap) {
         lvup_sum_row next;
-        SelectDB::fnc_lvup001(next, lv + 1, lv + 1, toInt(unit[17]), toInt(unit[22]));
-        price = next[3] + "G";
+        SelectDB::fnc_lvup001(next, lv + 1, lv + 1, integer(unit[unit_col::lvpt], "unit.lvpt", kGrowthSet),
+                              integer(unit[unit_col::unlock], "unit.unlock", kStageId));
+        price = next[lvup_sum_col::keikenti] + "G";
     }
     label(kTagPrice, 2, captionFont, 20, captionBox, TextHAlignment::LEFT, Vec2(425, h - 250), price);
 }
@@ -214,21 +218,22 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
     const bool japanese = UtilClass::isJapaneseDevice();
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
-    const int lv = toInt(unit[6]);
-    if (lv + n > toInt(unit[7])) {
+    const auto [lv, cap] = unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]);
+    if (lv + n > cap) {
         warn(japanese ? "Lv上限を超えています" : "Lv is max");
         return LvUpResult::overCap;
     }
 
     lvup_sum_row gain;
-    SelectDB::fnc_lvup001(gain, lv + 1, lv + n, toInt(unit[17]), toInt(unit[22]));
+    SelectDB::fnc_lvup001(gain, lv + 1, lv + n, integer(unit[unit_col::lvpt], "unit.lvpt", kGrowthSet),
+                          integer(unit[unit_col::unlock], "unit.unlock", kStageId));
     // A range without a readable price is not given away for nothing.
-    if (gain[3].empty()) {
+    if (gain[lvup_sum_col::keikenti].empty()) {
         log("level-up of unit %d: no price for levels %d to %d", unitId, lv + 1, lv + n);
         return LvUpResult::notWritten;
     }
     // Prices pass 32 bits long before the gold's sixteen digits do.
-    const int64_t price = std::strtoll(gain[3].c_str(), nullptr, 10);
+    const int64_t price = number(gain[lvup_sum_col::keikenti], "lvup.keikenti", kPrice);
     // The gold and the levels are stored together or not at all.
     DBTransaction purchase;
     const UtilClass::GoldChange paid = UtilClass::fnc_goldChange(price, 0);
@@ -237,10 +242,16 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
         warn(japanese ? "Goldが足りません" : "Gold is not enough");
         return LvUpResult::goldShort;
     }
+    const float spd = static_cast<float>(real(unit[unit_col::spd], "unit.spd", kPace) +
+                                         real(gain[lvup_sum_col::spd], "lvup.spd", kPaceGain));
+    const float wait = static_cast<float>(real(unit[unit_col::wait], "unit.wait", kWait) +
+                                          real(gain[lvup_sum_col::wait], "lvup.wait", kWaitGain));
     if (paid != UtilClass::GoldChange::written ||
-        !UpdateDB::fnc_upd_unit001(unitId, lv + n, toInt(unit[9]) + toInt(gain[4]), toInt(unit[10]) + toInt(gain[5]),
-                                   toInt(unit[11]) + toInt(gain[6]), toFloat(unit[18]) + toFloat(gain[8]),
-                                   toFloat(unit[16]) + toFloat(gain[7])) ||
+        !UpdateDB::fnc_upd_unit001(unitId, lv + n,
+                                   statOf(unit, unit_col::hp, "unit.hp") + gainOf(gain, lvup_sum_col::hp, "lvup.hp"),
+                                   statOf(unit, unit_col::atk, "unit.atk") + gainOf(gain, lvup_sum_col::atk, "lvup.atk"),
+                                   statOf(unit, unit_col::def, "unit.def") + gainOf(gain, lvup_sum_col::def, "lvup.def"),
+                                   spd, wait) ||
         !purchase.commit()) {
         log("level-up of unit %d not written; no gold taken", unitId);
         warn(KeikokuLayer::fnc_saveFailedText());

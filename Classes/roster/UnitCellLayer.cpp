@@ -6,6 +6,7 @@
 #include "SelectDB.h"
 #include "StatusLayer.h"
 #include "StatusScene.h"
+#include "StoredNumber.h"
 #include "UnitIcon.h"
 #include "UnitScene.h"
 #include "UtilClass.h"
@@ -53,7 +54,7 @@ const char* kFont = "fonts/HiraginoKakuGoStdNW3.otf";
 const float kFloatSeconds = 3.5f;
 const float kStatusFadeSeconds = 0.7f;
 
-int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+using namespace stored;
 
 }  // namespace
 
@@ -85,10 +86,9 @@ void UnitCellLayer::fnc_status_reset() {
     offset = 70;
     unit_row u;
     SelectDB::fnc_unit001(u, m_id);
-    const int lv = toInt(u[6]);
-    const int cap = toInt(u[7]);
+    const auto [lv, cap] = unitLevels(u[unit_col::lv], u[unit_col::lv_max]);
     const bool japanese = UtilClass::isJapaneseDevice();
-    const std::string name = japanese ? u[1] : u[2];
+    const std::string name = japanese ? u[unit_col::name] : u[unit_col::name_eng];
     for (int tag : kRebuiltTags) removeChildByTag(tag, true);
 
     auto label = [this](int tag, float size, const Size& box, TextHAlignment align, const Vec2& at,
@@ -101,13 +101,14 @@ void UnitCellLayer::fnc_status_reset() {
         return l;
     };
 
-    if (toInt(u[13]) == 1) {
+    if (integer(u[unit_col::lock_flg], "unit.lock_flg", kFlag) == 1) {
         if (Sprite* cover = Sprite::create("res/UnitCellLayer/bg_lock.png")) {
             cover->setPosition(240, rowY(offset));
             addChild(cover, 1, kTagLock);
         }
         const std::string text =
-            japanese ? "Stage " + u[22] + " クリアでロック解除" : "Unlock the stage " + u[22] + " clear";
+            japanese ? "Stage " + u[unit_col::unlock] + " クリアでロック解除"
+                     : "Unlock the stage " + u[unit_col::unlock] + " clear";
         Label* unlock = label(kTagUnlockText, 16, Size(480, 40), TextHAlignment::CENTER, Vec2(240, rowY(55)), text);
         unlock->setColor(Color3B::WHITE);
         unlock->enableOutline(Color3B::BLACK, 1);
@@ -122,17 +123,18 @@ void UnitCellLayer::fnc_status_reset() {
             addChild(star, 2, kTagStar);
         }
     }
-    label(kTagLevel, 20, Size(80, 40), TextHAlignment::LEFT, Vec2(105, rowY(95)), u[6]);
+    label(kTagLevel, 20, Size(80, 40), TextHAlignment::LEFT, Vec2(105, rowY(95)), std::to_string(lv));
 
-    UnitIcon* figure = UnitIcon::create(u[0], 45, static_cast<int>(rowY(45)));
+    UnitIcon* figure = UnitIcon::create(u[unit_col::id], 45, static_cast<int>(rowY(45)));
     figure->setScale(1.3f);
     addChild(figure, 2, kTagFigure);
 
     auto price = [&](int n) -> std::string {
         if (lv + n > cap) return "- G";
         lvup_sum_row sum;
-        SelectDB::fnc_lvup001(sum, lv + 1, lv + n, toInt(u[17]), toInt(u[22]));
-        return sum[3] + "G";
+        SelectDB::fnc_lvup001(sum, lv + 1, lv + n, integer(u[unit_col::lvpt], "unit.lvpt", kGrowthSet),
+                              integer(u[unit_col::unlock], "unit.unlock", kStageId));
+        return sum[lvup_sum_col::keikenti] + "G";
     };
     label(kTagPrice1, 18, Size(80, 40), TextHAlignment::LEFT, Vec2(325, rowY(70)), price(1));
     label(kTagPrice10, 18, Size(80, 40), TextHAlignment::LEFT, Vec2(325, rowY(107)), price(10));

@@ -5,6 +5,7 @@
 #include "EventListenerGesture.h"
 #include "PageCounter.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UnitCellLayer.h"
 #include "UnitScene.h"
 #include "UtilClass.h"
@@ -40,12 +41,7 @@ const float kSwipeDistance = 120.f;
 int rowTag(int i) { return int_TAG_UnitLayer + i * (i + 1) / 2; }
 
 // The stored page; a value no page change can store is shown as the first page.
-int storedPage() {
-    const int page = std::atoi(UtilClass::fnc_get_pref(0, "pref_unit_page").c_str());
-    if (page >= 0 && page <= kLastPage) return page;
-    log("pref_unit_page %d is no page; showing page 1", page);
-    return 0;
-}
+int storedPage() { return static_cast<int>(stored::pref("pref_unit_page", {0, kLastPage, 0})); }
 
 }  // namespace
 
@@ -98,7 +94,9 @@ void UnitScrollLayer::fnc_SetLayout() {
     const int first = kRowsPerPage * page;
     for (int i = 0; i < kRowsPerPage && first + i <= kLastUnitRow; ++i) {
         const unit_list_row& unit = units[first + i];
-        UnitCellLayer* row = UnitCellLayer::create(std::atoi(unit[0].c_str()), i, std::atoi(unit[13].c_str()));
+        UnitCellLayer* row =
+            UnitCellLayer::create(stored::integer(unit[unit_list_col::id], "unit.id", stored::kId), i,
+                                  stored::integer(unit[unit_list_col::lock_flg], "unit.lock_flg", stored::kFlag));
         if (row != nullptr) addChild(row, 1, rowTag(i));
     }
 

@@ -16,6 +16,7 @@
 #include "MainScene.h"
 #include "Scene.h"
 #include "StatusScene.h"
+#include "StoredNumber.h"
 #include "TopScene.h"
 #include "UnitScene.h"
 #include "UtilClass.h"
@@ -49,8 +50,6 @@ const MoneyRefresh kMoneyRefreshes[] = {
     {"UnitScene", refreshOn<UnitScene, &UnitScene::fnc_ResetMoney>},
     {"StatusScene", refreshOn<StatusScene, &StatusScene::fnc_ResetlabrlMoney>},
 };
-
-int readPref(const char* key) { return std::atoi(UtilClass::fnc_get_pref(0, key).c_str()); }
 
 void storeLeaveTime() { UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now())); }
 
@@ -126,14 +125,14 @@ void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     log("バックグラウンドから復活しました！！");
 
-    if (readPref("pref_shokai_kidou") == 0) {
+    if (stored::pref("pref_shokai_kidou", stored::kFlag) == 0) {
         UtilClass::fnc_set_pref(0, "pref_shokai_kidou", "1");
         // The first return skips everything else, but the screen showing must not stay frozen.
         resumeScreen();
         return;
     }
 
-    int flag = readPref("pref_shokai_douga_flg");
+    const int flag = static_cast<int>(stored::pref("pref_shokai_douga_flg", stored::kVideoReward));
     if (flag == static_cast<int>(VideoRewardFlag::main) || flag == static_cast<int>(VideoRewardFlag::extra)) {
         if (finishVideoReward(flag)) return;
         // Left over from another screen (a killed process, say): no screen may take it, so it goes.
@@ -145,11 +144,11 @@ void GameApplication::applicationWillEnterForeground() {
     const std::string name = screen ? screen->getName() : std::string();
     resumeScreen();
 
-    int ranking = readPref("pref_show_ranking");
-    log("pref_show_ranking:%d", ranking);
+    const int64_t ranking = stored::pref("pref_show_ranking", stored::kFlag);
+    log("pref_show_ranking:%d", static_cast<int>(ranking));
     if (ranking == 1) {
         UtilClass::fnc_set_pref(0, "pref_show_ranking", "0");
-        log("pref_show_ranking:%d", ranking);
+        log("pref_show_ranking:%d", static_cast<int>(ranking));
         return;
     }
 

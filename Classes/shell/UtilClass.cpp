@@ -6,6 +6,7 @@
 #include "DBRows.h"
 #include "DBTransaction.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UpdateDB.h"
 
 #include "Application.h"
@@ -33,7 +34,7 @@ using namespace engine;
 
 namespace {
 
-// Parses decimal text the way the game always has: leading number, 0 when there is none.
+// The caller's decimal text of a value to store: leading number, 0 when there is none.
 int64_t toInt(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 // Epoch seconds outgrow 32 bits in 2038: these keys are read and stored at 64 bits, every other
@@ -66,7 +67,7 @@ void UtilClass::fnc_set_pref(int mode, const std::string& key, const std::string
 }
 
 int UtilClass::fnc_sound_setting() {
-    if (fnc_get_pref(0, "pref_sound") == "0") {
+    if (isSoundOn()) {
         fnc_set_pref(0, "pref_sound", "1");
         return 1;
     }
@@ -74,22 +75,26 @@ int UtilClass::fnc_sound_setting() {
     return 0;
 }
 
-bool UtilClass::isSoundOn() { return fnc_get_pref(0, "pref_sound") == "0"; }
+bool UtilClass::isSoundOn() { return stored::pref("pref_sound", stored::kFlag) == 0; }
 
 void UtilClass::fnc_playEffect(const std::string& path) {
     if (isSoundOn()) SimpleAudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
-UtilClass::EffectiveStats UtilClass::unit_effective_stats(const unit_row& unit, const achivment_bonus_row& bonus,
-                                                          int (*number)(const std::string&)) {
-    const int hpSoul = number(unit[19]);
-    const int atkSoul = number(unit[20]);
-    const int defSoul = number(unit[21]);
-    const int rebirth = number(unit[7]) / 10 - 1;
+UtilClass::EffectiveStats UtilClass::unit_effective_stats(const unit_row& unit, const achivment_bonus_row& bonus) {
+    using namespace stored;
+    const int hpSoul = integer(unit[unit_col::hp_soul], "unit.hp_soul", kSoulCount);
+    const int atkSoul = integer(unit[unit_col::atk_soul], "unit.atk_soul", kSoulCount);
+    const int defSoul = integer(unit[unit_col::def_soul], "unit.def_soul", kSoulCount);
+    const int rebirth = integer(unit[unit_col::lv_max], "unit.lv_max", kLevelCap) / 10 - 1;
     const int shared = 3 * (rebirth + hpSoul + atkSoul + defSoul);
-    return {rebirth, number(unit[9]) + 10 * hpSoul + shared + number(bonus[0]),
-            number(unit[10]) + 10 * atkSoul + shared + number(bonus[1]),
-            number(unit[11]) + 10 * defSoul + shared + number(bonus[2])};
+    return {rebirth,
+            integer(unit[unit_col::hp], "unit.hp", kStat) + 10 * hpSoul + shared +
+                integer(bonus[achivment_bonus_col::hp], "achivment.hp", kStat),
+            integer(unit[unit_col::atk], "unit.atk", kStat) + 10 * atkSoul + shared +
+                integer(bonus[achivment_bonus_col::atk], "achivment.atk", kStat),
+            integer(unit[unit_col::def], "unit.def", kStat) + 10 * defSoul + shared +
+                integer(bonus[achivment_bonus_col::def], "achivment.def", kStat)};
 }
 
 const char* UtilClass::fnc_languageFont() {
@@ -159,14 +164,15 @@ UtilClass::GoldChange UtilClass::fnc_goldChange(int64_t amount, int mode) {
     for (auto& field : user) field.clear();
     SelectDB::fnc_user002(user);
     // Unread gold must not count as 0: the player's gold would be overwritten.
-    if (user[2].empty() || user[3].empty() || user[4].empty() || user[6].empty()) {
+    if (user[user_col::moneyA].empty() || user[user_col::moneyB].empty() || user[user_col::moneyC].empty() ||
+        user[user_col::moneyD].empty()) {
         engine::log("fnc_gold: the gold cannot be read; nothing changed");
         return GoldChange::notStored;
     }
-    int64_t a = toInt(user[2]);
-    int64_t b = toInt(user[3]);
-    int64_t c = toInt(user[4]);
-    int64_t d = toInt(user[6]);
+    int64_t a = stored::number(user[user_col::moneyA], "user.moneyA", stored::kGoldPart);
+    int64_t b = stored::number(user[user_col::moneyB], "user.moneyB", stored::kGoldPart);
+    int64_t c = stored::number(user[user_col::moneyC], "user.moneyC", stored::kGoldPart);
+    int64_t d = stored::number(user[user_col::moneyD], "user.moneyD", stored::kGoldPart);
 
     const int64_t a0 = amount % 10000;
     const int64_t a1 = (amount / 10000) % 10000;
@@ -216,12 +222,12 @@ bool UtilClass::fnc_addSoul(int n) {
     for (auto& field : user) field.clear();
     SelectDB::fnc_user001(user);
     // Unread souls must not count as 0: the player's souls would be overwritten.
-    if (user[5].empty()) {
+    if (user[user_col::soulA].empty()) {
         engine::log("fnc_addSoul: the souls cannot be read; nothing added");
         return false;
     }
-    const int64_t souls = std::min<int64_t>(toInt(user[5]) + n, 9999);
-    return UpdateDB::fnc_upd_user003(static_cast<int>(souls)) && step.commit();
+    const int64_t souls = stored::number(user[user_col::soulA], "user.soulA", stored::kSouls);
+    return UpdateDB::fnc_upd_user003(static_cast<int>(std::min<int64_t>(souls + n, 9999))) && step.commit();
 }
 
 void UtilClass::fnc_set_login_bornaus() {
@@ -286,15 +292,15 @@ std::string twoDigits(const std::string& text) { return text.size() < 2 ? "0" + 
 int64_t idleGold(int64_t minutes) {
     const int kRows = 31;
     unit_level_row units[kRows];
-    for (auto& unit : units) unit[0] = "0";
+    for (auto& unit : units) unit[unit_level_col::id] = "0";
     SelectDB::fnc_unit005(units, kRows);
     int64_t sum = 0;
-    for (int i = 0; i < kRows && toInt(units[i][0]) != 0; ++i) {
-        const int next = static_cast<int>(toInt(units[i][1])) + 1;
+    for (int i = 0; i < kRows && stored::number(units[i][unit_level_col::id], "unit.id", stored::kId) != 0; ++i) {
+        const int next = stored::integer(units[i][unit_level_col::lv], "unit.lv", stored::kLevelCap) + 1;
         lvup_sum_row price;
         for (auto& field : price) field = "0";
         SelectDB::fnc_lvup001(price, next, next, 1, 1);
-        sum += toInt(price[3]);
+        sum += stored::number(price[lvup_sum_col::keikenti], "lvup.keikenti", stored::kGold32);
     }
     return std::min<int64_t>(minutes * sum / 80, std::numeric_limits<int32_t>::max());
 }
@@ -303,16 +309,16 @@ int64_t idleGold(int64_t minutes) {
 
 void UtilClass::fnc_bonusCheck(Node* host, float visibleWidth, float visibleHeight, int z) {
     ENGINE_CHECK(host != nullptr, "UtilClass::fnc_bonusCheck: null host");
-    const std::string prevText = fnc_get_pref(0, "pref_prev_time");
+    const int64_t prev = stored::pref("pref_prev_time", stored::kTime);
     const int64_t now = Clock::now();
-    const int64_t next = toInt(fnc_get_pref(0, "pref_next_time"));
+    const int64_t next = stored::pref("pref_next_time", stored::kTime);
     log("Top:chk_bonusTime:%lld", static_cast<long long>(next));
     log("Top:now:%lld", static_cast<long long>(now));
 
     user_row user;
     for (auto& field : user) field = "0";
     SelectDB::fnc_user001(user);
-    const int64_t souls = toInt(user[5]);
+    const int64_t souls = stored::number(user[user_col::soulA], "user.soulA", stored::kSouls);
 
     // The next moment moves on only when the souls were written, so a failed write is retried.
     bool loginGranted = false;
@@ -330,18 +336,18 @@ void UtilClass::fnc_bonusCheck(Node* host, float visibleWidth, float visibleHeig
         log("Top:soul_flg3:%d", 0);
     }
 
-    const int64_t prev = toInt(prevText);
     int64_t gold = 0;
     if (prev > 0 && (now - prev) / 60 > 0) gold = idleGold((now - prev) / 60);
     const bool idleGranted = gold > 0 && fnc_gold(static_cast<int>(gold), 1);
 
     fnc_set_pref(0, "pref_prev_time", std::to_string(now));
 
-    const std::string year = std::to_string(toInt(fnc_get_pref(0, "pref_next_year")) + 1900);
-    const std::string month = twoDigits(std::to_string(toInt(fnc_get_pref(0, "pref_next_month")) + 1));
-    const std::string day = twoDigits(fnc_get_pref(0, "pref_next_day"));
-    const std::string hour = twoDigits(fnc_get_pref(0, "pref_next_hour"));
-    const std::string minute = twoDigits(fnc_get_pref(0, "pref_next_min"));
+    // Years since 1900, as the C library counts them.
+    const std::string year = std::to_string(stored::pref("pref_next_year", {0, 9999, 0}) + 1900);
+    const std::string month = twoDigits(std::to_string(stored::pref("pref_next_month", {0, 11, 0}) + 1));
+    const std::string day = twoDigits(std::to_string(stored::pref("pref_next_day", {1, 31, 1})));
+    const std::string hour = twoDigits(std::to_string(stored::pref("pref_next_hour", {0, 23, 0})));
+    const std::string minute = twoDigits(std::to_string(stored::pref("pref_next_min", {0, 59, 0})));
 
     const bool japanese = isJapaneseDevice();
     const std::string amount = std::to_string(gold);

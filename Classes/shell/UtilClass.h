@@ -56,15 +56,14 @@ public:
 
     // A unit's HP, attack and defence with its bought bonuses, its reincarnations (`rebirth`,
     // lv_max / 10 - 1) and the unlocked achievements' sums; the stored values hold none of them.
-    // `number` reads each field: a caller that refuses junk passes one that throws.
+    // A field out of its range counts as its fallback (StoredNumber.h).
     struct EffectiveStats {
         int rebirth;
         int hp;
         int atk;
         int def;
     };
-    static EffectiveStats unit_effective_stats(const unit_row& unit, const achivment_bonus_row& bonus,
-                                               int (*number)(const std::string&));
+    static EffectiveStats unit_effective_stats(const unit_row& unit, const achivment_bonus_row& bonus);
 
     // Which textures a teardown purge drops, and where in its order the full drop comes.
     enum class PurgeTextures { UnusedOnly, AllAfterChildren, AllBeforeChildren };

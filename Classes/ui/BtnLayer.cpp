@@ -6,6 +6,7 @@
 #include "MainScene.h"
 #include "ScreenSwitch.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Director.h"
@@ -62,7 +63,7 @@ void openRanking() {
     UtilClass::fnc_set_pref(0, "pref_show_ranking", "1");
     user_row user;
     SelectDB::fnc_user001(user);
-    const int stage = std::atoi(user[1].c_str());
+    const int stage = stored::integer(user[user_col::stage_id], "user.stage_id", stored::kStageId);
     BrowserLauncher::playscoresubmit(0, stage);
     BrowserLauncher::playshowranking(0);
 }

@@ -7,6 +7,7 @@
 #include "KeikokuLayer.h"
 #include "MainScene.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "ImobileModule.h"
@@ -179,7 +180,7 @@ void ConfilmLayer::fnc_PushBtn(Ref*, int tag) {
     user_row user;
     for (auto& field : user) field = "0";
     SelectDB::fnc_user001(user);
-    const int souls = std::atoi(user[5].c_str());
+    const int souls = stored::integer(user[user_col::soulA], "user.soulA", stored::kSouls);
     const std::string refusal = UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough";
 
     UtilClass::fnc_playEffect(tag == int_TAG_btn_no ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");

@@ -3,12 +3,14 @@
 
 #include "DBRows.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
 #include "Sprite.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -21,17 +23,23 @@ const int kTagGold = 2;
 const int kTagSoul = 3;
 const char* const kFont = "fonts/Times New Roman.ttf";
 
-std::string pad(std::string part) {
+std::string pad(int64_t value) {
+    std::string part = std::to_string(value);
     while (part.size() < 4) part.insert(0, "0");
     return part;
 }
 
-// Parts compare as texts: the database writes integers without leading zeros.
-std::string goldText(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-    if (d != "0") return d + pad(c) + pad(b) + pad(a) + "G";
-    if (c != "0") return c + pad(b) + pad(a) + "G";
-    if (b != "0") return b + pad(a) + "G";
-    return a + "G";
+// The four base-10000 parts, highest first, without leading zeros.
+std::string goldText(const user_row& user) {
+    using namespace stored;
+    const int64_t a = number(user[user_col::moneyA], "user.moneyA", kGoldPart);
+    const int64_t b = number(user[user_col::moneyB], "user.moneyB", kGoldPart);
+    const int64_t c = number(user[user_col::moneyC], "user.moneyC", kGoldPart);
+    const int64_t d = number(user[user_col::moneyD], "user.moneyD", kGoldPart);
+    if (d != 0) return std::to_string(d) + pad(c) + pad(b) + pad(a) + "G";
+    if (c != 0) return std::to_string(c) + pad(b) + pad(a) + "G";
+    if (b != 0) return std::to_string(b) + pad(a) + "G";
+    return std::to_string(a) + "G";
 }
 
 Label* counterLabel(float boxWidth) {
@@ -84,6 +92,8 @@ void MoneyLayer::fnc_SetGold() {
     user_row user;
     for (std::string& field : user) field = "0";
     SelectDB::fnc_user002(user);
-    if (auto* gold = dynamic_cast<Label*>(getChildByTag(kTagGold))) gold->setString(goldText(user[2], user[3], user[4], user[6]));
-    if (auto* soul = dynamic_cast<Label*>(getChildByTag(kTagSoul))) soul->setString(user[5]);
+    if (auto* gold = dynamic_cast<Label*>(getChildByTag(kTagGold))) gold->setString(goldText(user));
+    if (auto* soul = dynamic_cast<Label*>(getChildByTag(kTagSoul))) {
+        soul->setString(std::to_string(stored::number(user[user_col::soulA], "user.soulA", stored::kSouls)));
+    }
 }

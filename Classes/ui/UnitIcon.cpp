@@ -3,6 +3,7 @@
 
 #include "DBRows.h"
 #include "SelectDB.h"
+#include "StoredNumber.h"
 #include "UtilClass.h"
 
 #include "Action.h"
@@ -34,10 +35,10 @@ UnitIcon* UnitIcon::create(const std::string& unitId, int x, int y) {
 }
 
 bool UnitIcon::initWithUnit(const std::string& id, int x, int y) {
-    unitId = static_cast<int>(std::strtol(id.c_str(), nullptr, 10));
+    unitId = stored::integer(id, "unit.id", stored::kId);
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
-    actionA = unit[3];
+    actionA = unit[unit_col::actionA];
 
     const bool walks = !actionA.empty() && createcharcter();
     // Without the still image the icon stays an empty sprite.

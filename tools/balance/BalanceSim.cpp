@@ -90,7 +90,7 @@ struct Unit {
 // shares.
 Unit unitOf(const unit_row& u) {
     const achivment_bonus_row none = {"0", "0", "0"};
-    const int atk = UtilClass::unit_effective_stats(u, none, toInt).atk;
+    const int atk = UtilClass::unit_effective_stats(u, none).atk;
     return {toInt(u[0]), toInt(u[6]), toInt(u[7]), atk, toInt(u[17]), toInt(u[22]), toInt(u[20])};
 }
 
