@@ -187,6 +187,16 @@ TEST_F(DriverCommands, PlatformCommandsCanBeAdded) {
                                                      "script line 2: expected 'video ready'"}));
 }
 
+// The program prints its lines; holding them as well would grow for as long as a script runs.
+TEST_F(DriverCommands, PrintedLinesAreNotKept) {
+    auto driver = startPlaceholder();
+    ScriptOutput out(true);
+    ScriptRunner runner(*driver, out);
+    std::istringstream in("frames 1\nfly\n");
+    EXPECT_EQ(runner.run(in), 2);
+    EXPECT_TRUE(out.lines().empty());
+}
+
 using DriverReadBack = DriverTest;
 
 TEST_F(DriverReadBack, StackDumpAndFinders) {

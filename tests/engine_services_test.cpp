@@ -275,6 +275,18 @@ TEST_F(EngineServicesAudio, RecordsEveryCallWithArgumentsAndFrame) {
     EXPECT_EQ(countDiag("AUDIO: missing sound 'res/SE/Select.mp3'"), 0u);
 }
 
+// A game left running records forever: only the latest calls are kept, oldest dropped first.
+TEST_F(EngineServicesAudio, RecordKeepsOnlyTheLatestCalls) {
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    audio->reset();
+    const size_t limit = SimpleAudioEngine::kRecordLimit;
+    for (size_t i = 0; i < limit + 10; ++i) audio->playEffect("res/SE/none.mp3", false, 1.f, 0.f, static_cast<float>(i));
+    const std::vector<AudioCall> calls = audio->takeCalls();
+    ASSERT_EQ(calls.size(), limit);
+    EXPECT_EQ(calls.front().gain, 10.f) << "the oldest ten were dropped";
+    EXPECT_EQ(calls.back().gain, static_cast<float>(limit + 9));
+}
+
 class TestApp : public Application {
 public:
     bool applicationDidFinishLaunching() override { return true; }
