@@ -428,6 +428,12 @@ std::string tmx(const std::string& tileset, const std::string& encoding, const s
            "encoding=\"csv\">0,0,0,0,3,0</data></layer>\n<objectgroup name=\"ignored\"/>\n</map>\n";
 }
 
+// A map element with the given attributes and one tile layer of one cell.
+std::string mapOf(const std::string& attributes) {
+    return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" " + attributes +
+           "><layer><data encoding=\"csv\">1</data></layer></map>\n";
+}
+
 const char* kEmbeddedTileset =
     "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" columns=\"3\"><image "
     "source=\"tiles.png\" width=\"96\" height=\"32\"/></tileset>\n";
@@ -488,6 +494,14 @@ TEST_F(EngineRenderTest, TiledMapRefusesBrokenFiles) {
         {"no-tileset-image", tmx("<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\"><image source=\"none.png\"/></tileset>",
                                  "csv", "1,1,1,1,1,1"),
          "none.png"},
+        {"wider-than-int", mapOf("width=\"2000000000\" height=\"2\" tilewidth=\"32\" tileheight=\"32\""),
+         "a map of 64000000000 x 64 pixels is larger than 8192 x 8192"},
+        {"zero-tile-step", tmx("<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\" spacing=\"-32\"><image "
+                               "source=\"tiles.png\"/></tileset>", "csv", "1,1,1,1,1,1"),
+         "negative spacing"},
+        {"tile-taller-than-its-image", tmx("<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"33\"><image "
+                                           "source=\"tiles.png\"/></tileset>", "csv", "1,1,1,1,1,1"),
+         "smaller than one tile"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
