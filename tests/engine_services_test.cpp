@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,10 +384,11 @@ TEST_F(EngineServicesClock, MonotonicFollowsFrames) {
     Clock::addMonotonicOffset(250000);
     EXPECT_EQ(Clock::monotonicMicros(), base + 250000);
 
+    // Off the frames, it follows the real time, in microseconds.
     Clock::setMonotonicFromFrames(false);
-    uint64_t a = Clock::monotonicMicros();
-    uint64_t b = Clock::monotonicMicros();
-    EXPECT_LE(a, b);
+    const uint64_t a = Clock::monotonicMicros();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(Clock::monotonicMicros() - a, 20000u);
 }
 
 }  // namespace
