@@ -51,6 +51,7 @@ void SimpleAudioEngine::setDeviceEnabled(bool on) {
 
 void SimpleAudioEngine::record(AudioCall call) {
     call.frame = Director::getInstance()->getFrameCount();
+    if (m_record.size() == kRecordLimit) m_record.pop_front();
     m_record.push_back(std::move(call));
 }
 
@@ -112,8 +113,8 @@ std::vector<std::string> SimpleAudioEngine::takeRecord() {
 }
 
 std::vector<AudioCall> SimpleAudioEngine::takeCalls() {
-    std::vector<AudioCall> calls;
-    calls.swap(m_record);
+    std::vector<AudioCall> calls(m_record.begin(), m_record.end());
+    m_record.clear();
     return calls;
 }
 

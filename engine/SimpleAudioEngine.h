@@ -1,9 +1,11 @@
-// The simple audio player: one looping music track and fire-and-forget effects. Every call is
-// recorded with its arguments and frame (tests and the driver read it); a window plays through
-// SDL_mixer, headless plays nothing and never opens a device.
+// The simple audio player: one looping music track and fire-and-forget effects. The latest calls
+// are recorded with their arguments and frame (tests and the driver read them); a window plays
+// through SDL_mixer, headless plays nothing and never opens a device.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +42,8 @@ public:
                         float gain = 1.0f);
 
     // The calls since the last take, oldest first, as lines (AudioCall::toString) or full records.
+    // Only the latest kRecordLimit are kept: a game nobody reads from runs for days.
+    static constexpr size_t kRecordLimit = 4096;
     std::vector<std::string> takeRecord();
     std::vector<AudioCall> takeCalls();
     // Chosen at start: on in a window. Off (the default) never opens an audio device.
@@ -53,7 +57,7 @@ private:
     bool exists(const std::string& path, std::string& fullPath);
 
     std::string m_music;
-    std::vector<AudioCall> m_record;
+    std::deque<AudioCall> m_record;
     std::set<std::string> m_reportedMissing;
     unsigned m_nextId = 1;
 };

@@ -19,6 +19,9 @@
 namespace engine {
 namespace {
 
+// The side of the map's texture: far more than a phone screen, little enough to allocate.
+constexpr int64_t kMaxSide = 8192;
+
 struct Tileset {
     uint32_t firstGid = 1;
     int tileW = 0, tileH = 0, spacing = 0, margin = 0, columns = 0;
@@ -104,14 +107,20 @@ bool readTileset(const tinyxml2::XMLElement* ts, const std::string& base, Tilese
         why = "tileset without tile size or image";
         return false;
     }
+    if (out.spacing < 0 || out.margin < 0) {
+        why = "tileset with a negative spacing or margin";
+        return false;
+    }
     const std::string path = joinPath(base, src);
     std::string error;
     if (!backend::loadImage(FileUtils::getInstance()->fullPathForFilename(path), out.image, error)) {
         why = "tileset image '" + path + "': " + error;
         return false;
     }
-    if (out.columns <= 0) out.columns = (out.image.width - 2 * out.margin + out.spacing) / (out.tileW + out.spacing);
-    if (out.columns <= 0) {
+    if (out.columns <= 0)
+        out.columns = static_cast<int>((int64_t{out.image.width} - 2 * int64_t{out.margin} + out.spacing) /
+                                       (int64_t{out.tileW} + out.spacing));
+    if (out.columns <= 0 || out.tileW > out.image.width || out.tileH > out.image.height) {
         why = "tileset image '" + path + "' smaller than one tile";
         return false;
     }
@@ -154,6 +163,10 @@ bool TMXTiledMap::load(const std::string& assetPath) {
     const int cols = root->IntAttribute("width"), rows = root->IntAttribute("height");
     const int tileW = root->IntAttribute("tilewidth"), tileH = root->IntAttribute("tileheight");
     if (cols <= 0 || rows <= 0 || tileW <= 0 || tileH <= 0) return fail("missing map or tile size");
+    const int64_t width = int64_t{cols} * tileW, height = int64_t{rows} * tileH;
+    if (width > kMaxSide || height > kMaxSide)
+        return fail("a map of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than " +
+                    std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide));
     const std::string base = dirOf(assetPath);
 
     std::vector<Tileset> tilesets;
@@ -176,8 +189,8 @@ bool TMXTiledMap::load(const std::string& assetPath) {
     }
 
     backend::Image canvas;
-    canvas.width = cols * tileW;
-    canvas.height = rows * tileH;
+    canvas.width = static_cast<int>(width);
+    canvas.height = static_cast<int>(height);
     canvas.pixels.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height), 0u);
     const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
     for (const XMLElement* layer = root->FirstChildElement("layer"); layer; layer = layer->NextSiblingElement("layer")) {
@@ -209,14 +222,15 @@ bool TMXTiledMap::load(const std::string& assetPath) {
             for (const Tileset& t : tilesets)
                 if (t.firstGid <= gid && (!set || t.firstGid > set->firstGid)) set = &t;
             if (!set) return fail("tile id " + std::to_string(gid) + " has no tileset");
-            const int local = static_cast<int>(gid - set->firstGid);
-            const int sx = set->margin + (local % set->columns) * (set->tileW + set->spacing);
-            const int sy = set->margin + (local / set->columns) * (set->tileH + set->spacing);
+            const int64_t local = gid - set->firstGid;
+            const int64_t sx = set->margin + (local % set->columns) * (int64_t{set->tileW} + set->spacing);
+            const int64_t sy = set->margin + (local / set->columns) * (int64_t{set->tileH} + set->spacing);
+            if (sx >= set->image.width || sy >= set->image.height) continue;  // past the image: nothing to draw
             const int col = static_cast<int>(cell % static_cast<size_t>(cols));
             const int row = static_cast<int>(cell / static_cast<size_t>(cols));  // row 0 is the top
             // Larger tiles stand on the bottom edge of their cell, as in the editor.
-            backend::blendImage(canvas, col * tileW, (row + 1) * tileH - set->tileH, set->image, sx, sy, set->tileW,
-                                set->tileH, alpha);
+            backend::blendImage(canvas, col * tileW, (row + 1) * tileH - set->tileH, set->image, static_cast<int>(sx),
+                                static_cast<int>(sy), set->tileW, set->tileH, alpha);
         }
     }
     m_texture = Texture::createWithPixels(canvas.width, canvas.height, std::move(canvas.pixels));

@@ -12,9 +12,10 @@ class Texture;
 // The tiles are drawn once, at load, into one texture the map owns.
 class TMXTiledMap : public Node {
 public:
-    // Null (and a diagnostic) when the file is missing or invalid. Tile layers draw in file
-    // order with their visibility and opacity; data is CSV or uncompressed base64; tilesets are
-    // embedded or .tsx, images relative to the file that names them; flip bits are ignored.
+    // Null (and a diagnostic) when the file is missing or invalid, or the map is more than 8192
+    // pixels a side. Tile layers draw in file order with their visibility and opacity; data is
+    // CSV or uncompressed base64; tilesets are embedded or .tsx, images relative to the file that
+    // names them; flip bits are ignored.
     static TMXTiledMap* create(const std::string& assetPath);
     ~TMXTiledMap() override;
     const std::string& getFileName() const { return m_file; }

@@ -29,21 +29,29 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Every option is checked before anything is written: a refused run leaves no data folder.
+    std::error_code ec;
     std::ifstream scriptFile;
     std::istream* script = nullptr;
     if (options.script == "-") {
         script = &std::cin;
     } else if (!options.script.empty()) {
-        scriptFile.open(options.script);
-        if (!scriptFile) {
+        // A folder opens as a stream that reads nothing, which would run as an empty script.
+        if (!std::filesystem::is_directory(options.script, ec)) scriptFile.open(options.script);
+        if (!scriptFile.is_open()) {
             std::fprintf(stderr, "morvel: cannot read the script '%s'\n", options.script.c_str());
             return 2;
         }
         script = &scriptFile;
     }
 
+    ScriptOutput out(true);
+    if (!options.logFile.empty()) {
+        if (!out.openLogFile(options.logFile)) return 2;
+        engine::LogCapture::setLogFile(options.logFile);
+    }
+
     // Without its assets the game would start blank, without its data folder unsaved.
-    std::error_code ec;
     if (!std::filesystem::is_directory(options.assetDir, ec)) {
         std::fprintf(stderr, "morvel: no assets folder at '%s'\n", options.assetDir.c_str());
         return 1;
@@ -53,12 +61,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvel: cannot create the data folder '%s': %s\n", options.dataDir.c_str(),
                      (ec ? ec : std::error_code(errno, std::generic_category())).message().c_str());
         return 1;
-    }
-
-    ScriptOutput out(true);
-    if (!options.logFile.empty()) {
-        engine::LogCapture::setLogFile(options.logFile);
-        if (!out.openLogFile(options.logFile)) return 2;
     }
 
     DriverConfig config;

@@ -662,7 +662,13 @@ TEST_F(BattleTest, BattleSpritesPowerUpsShakeAndMeteorLevels) {
     step(11);
     EXPECT_NE(target->getColor(), Color3B(255, 255, 255));
     target->getActionDamage(1);
-    step(12);
+    // The first shake goes on to its second, higher jump; a second shake would hold it at 10.
+    float highest = 0;
+    for (int i = 0; i < 12; ++i) {
+        step(1);
+        highest = std::max(highest, target->getPositionY() - home.y);
+    }
+    EXPECT_GT(highest, 15.f) << "the second hit started a shake of its own";
     EXPECT_EQ(target->gethp(), 28);
     EXPECT_EQ(target->getColor(), Color3B(255, 255, 255));
     EXPECT_EQ(target->getPosition(), home);

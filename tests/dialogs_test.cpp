@@ -735,6 +735,42 @@ TEST_F(DialogsTest, BonusCheckTable) {
     }
 }
 
+// Times and prices far past any real game are still paid at most the cap, and a leave time far
+// ahead of the clock pays nothing.
+TEST_F(DialogsTest, IdleBonusSaturates) {
+    const int64_t kFar = int64_t{1} << 62;
+    const std::string capped = "放置ボーナス : 2147483647Gold獲得!";
+    const struct {
+        const char* id;
+        int64_t leftAt;
+        int64_t now;
+        int64_t price;  // keikenti of level 31, the next level of both units; 0: the shipped one
+        std::string line1;
+    } rows[] = {
+        {"away_for_ever", 1700000000, 1700000000 + 4611686016000000000, 0, capped},
+        {"price_sum_past_64_bits", 1700000000, 1700000000 + 90 * 60, 5000000000000000000, capped},
+        {"leave_time_past_the_clock", std::numeric_limits<int64_t>::max(), -kFar, 395, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        start(LanguageType::JAPANESE);
+        d().clockSet(row.now);
+        sql("UPDATE unit SET lock_flg = 1; UPDATE unit SET lock_flg = 0, lv = 30 WHERE id IN (1, 2); UPDATE user SET "
+            "moneyA = 0, moneyB = 0, moneyC = 0, moneyD = 0");
+        if (row.price != 0) sql("UPDATE lvup SET keikenti = " + std::to_string(row.price) + " WHERE lv = 31");
+        UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(row.leftAt));
+        Layer* screen = pushScreen("TopScene");
+        UtilClass::fnc_bonusCheck(screen, 480, 800, 10);
+        d().frames(1);
+        auto* notice = findChild<ConfilmLayer>(screen);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(static_cast<Label*>(notice->getChildByTag(2))->getString(), row.line1);
+        user_row user;
+        SelectDB::fnc_user002(user);
+        EXPECT_EQ(user[2] + "/" + user[3] + "/" + user[4], row.line1.empty() ? "0/0/0" : "3647/4748/21");
+    }
+}
+
 // The foreground copy puts its notice on whatever screen shows, at z 100; with no screen it waits.
 TEST_F(DialogsTest, BonusCheckForeground) {
     sql("UPDATE user SET soulA = 0");

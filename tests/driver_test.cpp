@@ -187,6 +187,16 @@ TEST_F(DriverCommands, PlatformCommandsCanBeAdded) {
                                                      "script line 2: expected 'video ready'"}));
 }
 
+// The program prints its lines; holding them as well would grow for as long as a script runs.
+TEST_F(DriverCommands, PrintedLinesAreNotKept) {
+    auto driver = startPlaceholder();
+    ScriptOutput out(true);
+    ScriptRunner runner(*driver, out);
+    std::istringstream in("frames 1\nfly\n");
+    EXPECT_EQ(runner.run(in), 2);
+    EXPECT_TRUE(out.lines().empty());
+}
+
 using DriverReadBack = DriverTest;
 
 TEST_F(DriverReadBack, StackDumpAndFinders) {
@@ -381,18 +391,24 @@ std::string programPath() {
     return (fs::read_symlink("/proc/self/exe").parent_path() / "morvel").string();
 }
 
-// `env` goes before the program: "env NAME=VALUE -u NAME " or "".
-ProgramRun runProgram(const std::string& args, const std::string& script, const std::string& env = "") {
+// The program with `args` alone, its output and exit code.
+ProgramRun runArgs(const std::string& args, const std::string& env = "") {
     ProgramRun r;
-    std::string scriptPath = (fs::temp_directory_path() / ("morvel-script-" + std::to_string(::getpid()))).string();
-    std::ofstream(scriptPath) << script;
-    std::string command = env + programPath() + " " + args + " --script " + scriptPath + " 2>&1";
+    std::string command = env + programPath() + " " + args + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
     int status = ::pclose(p);
     r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// `env` goes before the program: "env NAME=VALUE -u NAME " or "".
+ProgramRun runProgram(const std::string& args, const std::string& script, const std::string& env = "") {
+    std::string scriptPath = (fs::temp_directory_path() / ("morvel-script-" + std::to_string(::getpid()))).string();
+    std::ofstream(scriptPath) << script;
+    ProgramRun r = runArgs(args + " --script " + scriptPath, env);
     fs::remove(scriptPath);
     return r;
 }
@@ -460,6 +476,32 @@ TEST_F(DriverProgram, StartUpFailuresAreReportedAndExitNonZero) {
         EXPECT_EQ(r.rc, 1) << r.output;
         for (const std::string& piece : row.said) EXPECT_THAT(r.output, HasSubstr(piece));
         EXPECT_THAT(r.output, Not(HasSubstr("Top:"))) << "no screen is built";
+    }
+    fs::remove_all(dir);
+}
+
+// A run refused for its options writes nothing: no data folder, no log.
+TEST_F(DriverProgram, OptionsAreCheckedBeforeAnythingIsWritten) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
+    const std::string dir = (fs::temp_directory_path() / ("morvel-options-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir + "/folder");
+    const std::string data = "--headless --no-java --data-dir " + dir + "/data ";
+    const struct {
+        const char* id;
+        std::string args;
+        std::string said;
+    } rows[] = {
+        {"script is a folder", data + "--script " + dir + "/folder", "morvel: cannot read the script '" + dir + "/folder'"},
+        {"log in a missing folder", data + "--log " + dir + "/none/log.txt",
+         "cannot open the log file '" + dir + "/none/log.txt'"},
+        {"log is a folder", data + "--log " + dir + "/folder", "cannot open the log file '" + dir + "/folder'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        ProgramRun r = runArgs(row.args);
+        EXPECT_EQ(r.rc, 2) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(row.said));
+        EXPECT_FALSE(fs::exists(dir + "/data"));
     }
     fs::remove_all(dir);
 }

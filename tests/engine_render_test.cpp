@@ -229,6 +229,47 @@ TEST_F(EngineRenderTest, MissingImageGivesNullOrThePlaceholder) {
     EXPECT_EQ(hex(frame().pixelAt(100, 100)), hex(0xffff00ffu));
 }
 
+// Images are PNGs: anything else, under any name, is refused at once, and so is a PNG too large
+// for a phone or cut short, each with one line naming the file.
+TEST_F(EngineRenderTest, ImagesArePngsOfBoundedSize) {
+    writeImage("img/wide.png", 4097, 1, [](int, int) { return kRed; });
+    writeImage("img/tall.png", 1, 4097, [](int, int) { return kRed; });
+    writeImage("img/widest.png", 4096, 1, [](int, int) { return kRed; });
+    const std::string png = [&] {
+        std::ifstream in((dir / "img/widest.png").string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::string xcf = std::string("gimp xcf file\0", 14) + std::string(57, '\x7f');  // 71 bytes, a huge canvas
+    writeText("img/xcf.png", xcf);
+    writeText("img/empty.png", "");
+    writeText("img/cut.png", png.substr(0, 60));
+    const struct {
+        const char* name;
+        const char* why;  // "" loads
+    } rows[] = {
+        {"img/xcf.png", "not a PNG file"},
+        {"img/empty.png", "not a PNG file"},
+        {"img/cut.png", "Read Error"},
+        {"img/wide.png", "Image width exceeds user limit in IHDR; Invalid IHDR data"},
+        {"img/tall.png", "Image height exceeds user limit in IHDR; Invalid IHDR data"},
+        {"img/widest.png", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture::clear();
+        Texture* t = Texture::createWithFile(row.name);
+        if (!row.why) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->getPixelsWide(), 4096);
+            continue;
+        }
+        EXPECT_EQ(t, nullptr);
+        ASSERT_EQ(LogCapture::diagLines().size(), 1u);
+        const std::string said = std::string("TEXTURE: cannot load '") + row.name + "': " + row.why;
+        EXPECT_EQ(LogCapture::diagLines()[0].rfind(said, 0), 0u) << LogCapture::diagLines()[0];
+    }
+}
+
 // --- labels -----------------------------------------------------------------------------------
 
 TEST_F(EngineRenderTest, LabelReadsBackWhatItWasGiven) {
@@ -462,6 +503,12 @@ std::string tmx(const std::string& tileset, const std::string& encoding, const s
            "encoding=\"csv\">0,0,0,0,3,0</data></layer>\n<objectgroup name=\"ignored\"/>\n</map>\n";
 }
 
+// A map element with the given attributes and one tile layer of one cell.
+std::string mapOf(const std::string& attributes) {
+    return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" " + attributes +
+           "><layer><data encoding=\"csv\">1</data></layer></map>\n";
+}
+
 const char* kEmbeddedTileset =
     "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" columns=\"3\"><image "
     "source=\"tiles.png\" width=\"96\" height=\"32\"/></tileset>\n";
@@ -522,6 +569,14 @@ TEST_F(EngineRenderTest, TiledMapRefusesBrokenFiles) {
         {"no-tileset-image", tmx("<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\"><image source=\"none.png\"/></tileset>",
                                  "csv", "1,1,1,1,1,1"),
          "none.png"},
+        {"wider-than-int", mapOf("width=\"2000000000\" height=\"2\" tilewidth=\"32\" tileheight=\"32\""),
+         "a map of 64000000000 x 64 pixels is larger than 8192 x 8192"},
+        {"zero-tile-step", tmx("<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\" spacing=\"-32\"><image "
+                               "source=\"tiles.png\"/></tileset>", "csv", "1,1,1,1,1,1"),
+         "negative spacing"},
+        {"tile-taller-than-its-image", tmx("<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"33\"><image "
+                                           "source=\"tiles.png\"/></tileset>", "csv", "1,1,1,1,1,1"),
+         "smaller than one tile"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,6 +277,18 @@ TEST_F(EngineServicesAudio, RecordsEveryCallWithArgumentsAndFrame) {
     EXPECT_EQ(countDiag("AUDIO: missing sound 'res/SE/Select.mp3'"), 0u);
 }
 
+// A game left running records forever: only the latest calls are kept, oldest dropped first.
+TEST_F(EngineServicesAudio, RecordKeepsOnlyTheLatestCalls) {
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    audio->reset();
+    const size_t limit = SimpleAudioEngine::kRecordLimit;
+    for (size_t i = 0; i < limit + 10; ++i) audio->playEffect("res/SE/none.mp3", false, 1.f, 0.f, static_cast<float>(i));
+    const std::vector<AudioCall> calls = audio->takeCalls();
+    ASSERT_EQ(calls.size(), limit);
+    EXPECT_EQ(calls.front().gain, 10.f) << "the oldest ten were dropped";
+    EXPECT_EQ(calls.back().gain, static_cast<float>(limit + 9));
+}
+
 class TestApp : public Application {
 public:
     bool applicationDidFinishLaunching() override { return true; }
@@ -370,10 +384,11 @@ TEST_F(EngineServicesClock, MonotonicFollowsFrames) {
     Clock::addMonotonicOffset(250000);
     EXPECT_EQ(Clock::monotonicMicros(), base + 250000);
 
+    // Off the frames, it follows the real time, in microseconds.
     Clock::setMonotonicFromFrames(false);
-    uint64_t a = Clock::monotonicMicros();
-    uint64_t b = Clock::monotonicMicros();
-    EXPECT_LE(a, b);
+    const uint64_t a = Clock::monotonicMicros();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(Clock::monotonicMicros() - a, 20000u);
 }
 
 }  // namespace

@@ -131,14 +131,27 @@ protected:
 };
 
 TEST_F(ExtraTest, ExtraLayoutPerParty) {
+    // The HP shown is the unit's with 3 per ten levels of cap past the first ten and per bonus
+    // row, and 10 more per HP row: the Archer with cap 50, one HP row and two ATK rows has
+    // 28 + 3 * (4 + 1 + 2) + 10.
     const struct {
         const char* id;
         int units[3];
-    } cases[] = {{"full party", {1, 2, 3}}, {"slot 2 only", {0, 2, 0}}, {"unknown unit left empty", {99, 1, 0}}};
+        const char* setup;
+        const char* hp[3];    // "" for an empty slot
+        const char* name[3];
+    } cases[] = {
+        {"full party", {1, 2, 3}, "", {"HP 46", "HP 34", "HP 62"}, {"Swordsman", "Archer", "Shield Guard"}},
+        {"slot 2 only", {0, 2, 0}, "", {"", "HP 34", ""}, {"", "Archer", ""}},
+        {"unknown unit left empty", {99, 1, 0}, "", {"", "HP 46", ""}, {"", "Swordsman", ""}},
+        {"bonus rows and cap", {2, 0, 0}, "UPDATE unit SET lv_max = 50, hp_soul = 1, atk_soul = 2 WHERE id = 2",
+         {"HP 59", "", ""}, {"Archer", "", ""}},
+    };
     const Vec2 homes[3] = {Vec2(80, 555), Vec2(40, 525), Vec2(40, 585)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         start(LanguageType::ENGLISH);
+        if (*c.setup) sql(c.setup);
         ExtraGameScene* extra = startBattle(1, c.units[0], c.units[1], c.units[2]);
         ASSERT_NE(extra, nullptr);
         EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::roundBanner), "Round  1");
@@ -147,17 +160,14 @@ TEST_F(ExtraTest, ExtraLayoutPerParty) {
         EXPECT_NE(dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameSceneChildTag::meteor)), nullptr);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s + 1);
-            const bool filled = c.units[s] != 0 && c.units[s] != 99;
+            const bool filled = *c.hp[s] != '\0';
             auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1 + s));
             ASSERT_EQ(unit != nullptr, filled);
             EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::panel1 + s) != nullptr, filled);
             if (!filled) continue;
             EXPECT_EQ(unit->getPosition(), homes[s]);
-            const std::string hp = "HP " + one("SELECT hp + 3 * (lv_max / 10 - 1 + hp_soul + atk_soul + def_soul) + "
-                                               "10 * hp_soul FROM unit WHERE id = " + std::to_string(c.units[s]));
-            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::hp1 + s), hp);
-            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::name1 + s),
-                      one("SELECT name_eng FROM unit WHERE id = " + std::to_string(c.units[s])));
+            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::hp1 + s), c.hp[s]);
+            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::name1 + s), c.name[s]);
             auto* portrait = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::portrait1 + s));
             ASSERT_NE(portrait, nullptr);
             EXPECT_EQ(portrait->getPositionY(), static_cast<float>(400 - 120 * s));

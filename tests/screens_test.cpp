@@ -9,6 +9,7 @@
 #include "ADFMovieReward.h"
 #include "AppCover.h"
 #include "AppSettings.h"
+#include "CollectionScene.h"
 #include "ConfilmLayer.h"
 #include "Director.h"
 #include "Driver.h"
@@ -16,10 +17,13 @@
 #include "ImobileModule.h"
 #include "Label.h"
 #include "Log.h"
+#include "ModeSelectScene.h"
 #include "ModuleRecord.h"
 #include "Node.h"
 #include "Scene.h"
 #include "Sprite.h"
+#include "TopScene.h"
+#include "UnitScene.h"
 
 #include <algorithm>
 #include <array>
@@ -175,6 +179,32 @@ TEST_F(ScreensTest, ScreensTitleFirstStartShowsTheLoginBonus) {
         EXPECT_NE(std::find(audio.begin(), audio.end(), "music play res/BGM/bgm_RPG_tail2_01_Mugen.mp3 loop=1 frame=0"),
                   audio.end());
         expectIntact();
+    }
+}
+
+// The screens start their music through one set-up, which the sound switch silences.
+TEST_F(ScreensTest, ScreensMusicFollowsTheSoundSwitch) {
+    const struct {
+        const char* id;
+        Scene* (*create)();
+    } screens[] = {
+        {"title", &TopScene::createScene},
+        {"units", &UnitScene::createScene},
+        {"collection", &CollectionScene::createScene},
+        {"extra mode", &ModeSelectScene::createScene},
+    };
+    for (bool soundOn : {true, false}) {
+        d->prefSet("pref_sound", soundOn ? 0 : 1);
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(std::string(screen.id) + (soundOn ? ", sound on" : ", sound off"));
+            d->audio();
+            Director::getInstance()->pushScene(screen.create());
+            d->frames(1);
+            const std::vector<std::string> audio = d->audio();
+            EXPECT_EQ(std::any_of(audio.begin(), audio.end(),
+                                  [](const std::string& a) { return a.rfind("music play ", 0) == 0; }),
+                      soundOn);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -75,6 +76,26 @@ TEST_F(UtilTest, UtilGoldTable) {
         EXPECT_EQ(gold(), c.after);
     }
     expectIntact();
+}
+
+// Sixteen nines is the most the four parts hold: a larger amount is refused, never capped.
+TEST_F(UtilTest, UtilGoldAmountsUpToSixteenNines) {
+    const struct {
+        const char* id;
+        int64_t amount;
+        bool ok;
+        const char* after;
+    } cases[] = {
+        {"sixteen_nines", 9999999999999999, true, "9999|9999|9999|9999"},
+        {"one_more_refused", 10000000000000000, false, "5|0|0|0"},
+        {"far_more_refused", std::numeric_limits<int64_t>::max(), false, "5|0|0|0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        setGold(5, 0, 0, 0);
+        EXPECT_EQ(UtilClass::fnc_gold(c.amount, 1), c.ok);
+        EXPECT_EQ(gold(), c.after);
+    }
 }
 
 // A write that cannot commit is never reported as paid.

@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libtinyxml2-dev libfontconfig-dev libpixman-1-dev
+  libtinyxml2-dev libfontconfig-dev libpixman-1-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-ipafont-gothic fonts-liberation2 fonts-dejavu-core fontconfig

@@ -287,9 +287,10 @@ namespace {
 // Two digits at least, with a leading zero.
 std::string twoDigits(const std::string& text) { return text.size() < 2 ? "0" + text : text; }
 
-// The gold of the whole idle minutes at the price of every unlocked unit's next level, in 64 bits
-// and clamped to what the gold arithmetic takes.
+// The gold of the whole idle minutes (more than 0) at the price of every unlocked unit's next
+// level, saturated to what the gold arithmetic takes: sum and product may pass 64 bits.
 int64_t idleGold(int64_t minutes) {
+    constexpr int64_t kCap = std::numeric_limits<int32_t>::max();
     const int kRows = 31;
     unit_level_row units[kRows];
     for (auto& unit : units) unit[unit_level_col::id] = "0";
@@ -300,9 +301,14 @@ int64_t idleGold(int64_t minutes) {
         lvup_sum_row price;
         for (auto& field : price) field = "0";
         SelectDB::fnc_lvup001(price, next, next, 1, 1);
-        sum += stored::number(price[lvup_sum_col::keikenti], "lvup.keikenti", stored::kGold32);
+        const int64_t unitPrice = stored::number(price[lvup_sum_col::keikenti], "lvup.keikenti", stored::kGold32);
+        // Past 64 bits, the sum has the sign of the price that took it there.
+        if (__builtin_add_overflow(sum, unitPrice, &sum)) return unitPrice > 0 ? kCap : 0;
     }
-    return std::min<int64_t>(minutes * sum / 80, std::numeric_limits<int32_t>::max());
+    if (sum <= 0) return 0;
+    int64_t product = 0;
+    if (__builtin_mul_overflow(minutes, sum, &product)) return kCap;
+    return std::min(product / 80, kCap);
 }
 
 }  // namespace
@@ -337,7 +343,9 @@ void UtilClass::fnc_bonusCheck(Node* host, float visibleWidth, float visibleHeig
     }
 
     int64_t gold = 0;
-    if (prev > 0 && (now - prev) / 60 > 0) gold = idleGold((now - prev) / 60);
+    // With prev above 0 the difference can only pass 64 bits below: a leave time far ahead.
+    int64_t away = 0;
+    if (prev > 0 && !__builtin_sub_overflow(now, prev, &away) && away / 60 > 0) gold = idleGold(away / 60);
     const bool idleGranted = gold > 0 && fnc_gold(static_cast<int>(gold), 1);
 
     fnc_set_pref(0, "pref_prev_time", std::to_string(now));

@@ -1,37 +1,87 @@
-// Loads any SDL_image format into ARGB pixels and writes PNGs with IMG_SavePNG.
+// Reads PNG files with libpng under fixed limits into ARGB pixels; writes PNGs with IMG_SavePNG.
 #include "ImageIO.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 namespace engine::backend {
+namespace {
+
+// Far more than any image of the game, little enough that a crafted header cannot ask for more
+// memory than a phone has. SDL_image hands out no libpng handle to set these, so libpng reads.
+constexpr png_uint_32 kMaxSide = 4096;
+constexpr png_uint_32 kMaxSideChunks = 64;             // text, profiles and the like
+constexpr png_alloc_size_t kMaxChunkBytes = 1u << 20;  // one such chunk, inflated
+
+// The warnings come first in the error: a limit passed is a warning before "Invalid IHDR data".
+[[noreturn]] void pngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) += message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) += std::string(message) + "; ";
+}
+
+// Decodes into `out` as 0xAARRGGBB (B, G, R, A in memory on this little-endian target). Only
+// trivially destructible locals: a libpng error jumps back out of here.
+bool decodePng(png_structp png, png_infop info, FILE* file, Image& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_cache_max(png, kMaxSideChunks);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels.assign(static_cast<size_t>(width) * height, 0u);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(out.pixels.data() + static_cast<size_t>(y) * width), nullptr);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
 
 bool loadImage(const std::string& path, Image& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = IMG_GetError();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = std::strerror(errno);
         return false;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) {
-        error = SDL_GetError();
-        return false;
+    error.clear();
+    png_byte signature[8];
+    bool ok = std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
+              png_sig_cmp(signature, 0, sizeof signature) == 0;
+    if (!ok) {
+        error = "not a PNG file";
+    } else {
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        ok = info && decodePng(png, info, file, out);
+        if (!info) error = "out of memory";
+        png_destroy_read_struct(&png, &info, nullptr);
     }
-    out.width = argb->w;
-    out.height = argb->h;
-    out.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(argb->w),
-                    static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return true;
+    std::fclose(file);
+    if (!ok) out = Image{};
+    return ok;
 }
 
 bool savePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,

@@ -1,4 +1,4 @@
-// Image files in and out (SDL_image), as plain 0xAARRGGBB pixels, rows top first.
+// Image files in and out (libpng and SDL_image), as plain 0xAARRGGBB pixels, rows top first.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@ struct Image {
     std::vector<uint32_t> pixels;  // straight alpha
 };
 
-// False with `error` set when the file is missing or not an image.
+// PNG only, whatever the name, at most 4096 pixels a side. False with `error` set when the file
+// is missing, not a PNG, too large or broken.
 bool loadImage(const std::string& path, Image& out, std::string& error);
 // False with `error` set when the file cannot be written.
 bool savePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,

@@ -29,7 +29,7 @@ const char* programUsage() {
            "  --lang ja|en          device language (default from LANG / LC_ALL)\n"
            "  --headless            no window, fixed 1/55 s steps (needed without a display)\n"
            "  --script FILE|-       run driver commands from FILE or standard input\n"
-           "  --log FILE            copy the game log and the driver output to FILE\n"
+           "  --log FILE            copy the game log and the driver output to FILE (in a folder that exists)\n"
            "  --clock EPOCH         the game's wall clock at start (headless: fixed until the script moves it)\n"
            "  --frames N            stop after N frames of the free-running loop\n"
            "  --no-java             run without the Java VM\n"

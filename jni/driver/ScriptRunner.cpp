@@ -28,13 +28,13 @@ void ScriptOutput::line(const std::string& text) {
     }
     // Flushed per line: the game log writes the same file between our lines.
     if (m_log.is_open()) m_log << text << '\n' << std::flush;
-    m_lines.push_back(text);
+    if (!m_stdout) m_lines.push_back(text);
 }
 
 void ScriptOutput::error(const std::string& text) {
     std::cerr << text << '\n';
     if (m_log.is_open()) m_log << text << '\n' << std::flush;
-    m_lines.push_back(text);
+    if (!m_stdout) m_lines.push_back(text);
 }
 
 void CommandTable::add(const std::string& word, const std::string& usage, ScriptCommand run) {

@@ -13,7 +13,8 @@
 
 class Driver;
 
-// Where the driver's lines go: stdout (when chosen), the log file (when open) and a capture.
+// Where the driver's lines go: stdout (when chosen), the log file (when open), or else a capture
+// that tests read. The program prints to stdout and keeps no lines: a script may run for days.
 class ScriptOutput {
 public:
     explicit ScriptOutput(bool toStdout = false) : m_stdout(toStdout) {}
@@ -22,6 +23,7 @@ public:
     void line(const std::string& text);
     // An error: to stderr instead of stdout, and to the log and the capture.
     void error(const std::string& text);
+    // Empty when printing to stdout.
     const std::vector<std::string>& lines() const { return m_lines; }
 
 private:

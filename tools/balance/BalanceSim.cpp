@@ -47,6 +47,12 @@ constexpr int kFocus = 5;              // how many of the strongest units the le
 constexpr size_t kKeep = 3;            // the strongest units, which never give up levels for souls
 constexpr int kAtkKind = 2;
 constexpr int kMeteorKind = 5;
+// Ordinary play: sessions of five minutes, each followed by an hour away, and a night of eight
+// hours away after every twelfth session (a cycle of 20 hours with one hour of play).
+constexpr double kSession = 5 * 60;
+constexpr int kSessionsPerNight = 12;
+constexpr int64_t kShortAway = 3600;
+constexpr int64_t kNight = 8 * 3600;
 
 // The game as started on a phone, but with no view: the director's sizes stay the design size
 // and its frames run the logic only.
@@ -228,6 +234,25 @@ void BalanceSim::play(double seconds, int untilStage) {
             shop();
         }
     }
+}
+
+bool BalanceSim::playOrdinary(int target, double limit) {
+    while (stage() < target) {
+        if (!m_inSession) {
+            if (m_clock >= limit) return false;
+            m_sessionEnd = m_playTime + kSession;
+            m_inSession = true;
+        }
+        // Each target stops the play at once, so it is timed to the second.
+        if (m_playTime < m_sessionEnd - 1) {
+            play(m_sessionEnd - m_playTime, target - 1);
+            continue;
+        }
+        away(m_session % kSessionsPerNight == 0 ? kNight : kShortAway);
+        ++m_session;
+        m_inSession = false;
+    }
+    return true;
 }
 
 void BalanceSim::away(int64_t seconds) {

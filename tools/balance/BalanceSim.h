@@ -33,6 +33,10 @@ public:
     // Plays `seconds` on the main screen (taps, notices closed, shopping each minute as the
     // strategy says). Stops early once the current stage passes `untilStage` (0: never).
     void play(double seconds, int untilStage = 0);
+    // Ordinary play (sessions of five minutes, each followed by an hour away and by eight hours
+    // after every twelfth) until stage `target` is first reached, true, or until a session would
+    // start at `limit` seconds or later, false. Later calls go on with the same day.
+    bool playOrdinary(int target, double limit);
     // The app in the background for `seconds`, then back: the bonus check pays the idle gold.
     void away(int64_t seconds);
 
@@ -66,4 +70,7 @@ private:
     int m_lastStage = 1;
     int64_t m_goldSpent = 0;
     int64_t m_soulsSpent = 0;
+    int m_session = 1;  // of ordinary play, counted from 1
+    bool m_inSession = false;
+    double m_sessionEnd = 0;
 };
