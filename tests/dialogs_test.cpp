@@ -748,7 +748,7 @@ TEST_F(DialogsTest, IdleBonusSaturates) {
         std::string line1;
     } rows[] = {
         {"away_for_ever", 1700000000, 1700000000 + 4611686016000000000, 0, capped},
-        {"price_sum_past_64_bits", 1700000000, 1700000000 + 90 * 60, 5000000000000000000, capped},
+        {"prices_past_32_bits", 1700000000, 1700000000 + 90 * 60, 2000000000, capped},
         {"leave_time_past_the_clock", std::numeric_limits<int64_t>::max(), -kFar, 395, ""},
     };
     for (const auto& row : rows) {

@@ -288,7 +288,7 @@ namespace {
 std::string twoDigits(const std::string& text) { return text.size() < 2 ? "0" + text : text; }
 
 // The gold of the whole idle minutes (more than 0) at the price of every unlocked unit's next
-// level, saturated to what the gold arithmetic takes: sum and product may pass 64 bits.
+// level, saturated to what the gold arithmetic takes: the product may pass 64 bits.
 int64_t idleGold(int64_t minutes) {
     constexpr int64_t kCap = std::numeric_limits<int32_t>::max();
     const int kRows = 31;
@@ -301,9 +301,8 @@ int64_t idleGold(int64_t minutes) {
         lvup_sum_row price;
         for (auto& field : price) field = "0";
         SelectDB::fnc_lvup001(price, next, next, 1, 1);
-        const int64_t unitPrice = stored::number(price[lvup_sum_col::keikenti], "lvup.keikenti", stored::kGold32);
-        // Past 64 bits, the sum has the sign of the price that took it there.
-        if (__builtin_add_overflow(sum, unitPrice, &sum)) return unitPrice > 0 ? kCap : 0;
+        // At most 31 prices of 32 bits: the sum stays far inside 64 bits.
+        sum += stored::number(price[lvup_sum_col::keikenti], "lvup.keikenti", stored::kGold32);
     }
     if (sum <= 0) return 0;
     int64_t product = 0;
