@@ -40,6 +40,17 @@ public:
     void beginGroup();
     void endGroup(uint8_t alpha);
 
+    // A rect of pixels written (world pixels, bottom-up, half-open), at `opacity`; `fill` when
+    // written with one value rather than copied or blended from an image.
+    struct Written {
+        int x0, y0, x1, y1;
+        uint8_t opacity;
+        bool fill;
+    };
+    // While set, every write to the frame or a group is appended to `log` (the benchmarks
+    // replay a frame's writes as plain memory traffic); null stops.
+    void setWriteLog(std::vector<Written>* log);
+
     // 0xAARRGGBB at a design point (origin bottom-left); a point outside the frame is a hard check.
     uint32_t pixelAt(int x, int y) const;
     // 0xAARRGGBB, opaque, rows top first (width*height entries).

@@ -7,11 +7,20 @@
 #include "Premultiplied.h"
 #include "backend/ImageIO.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
 bool g_placeholder = false;
 constexpr size_t kTintedCells = 4;
+// Scaled copies: keys kept per texture (a sheet's cells at a few scales), and the bytes the copies
+// of all textures may hold.
+constexpr size_t kScaledKeys = 128;
+constexpr size_t kScaledBudget = 8u << 20;
+size_t g_scaledBytes = 0;
+
+size_t bytesOf(const Texture::ScaledCopy& c) { return c.texels.size() * sizeof(uint32_t); }
 
 }  // namespace
 
@@ -61,6 +70,34 @@ const std::vector<uint32_t>& Texture::tintedCell(const Color3B& tint, int x, int
             c.texels.push_back(premultiplied::fromStraight(straight[col], tint.r, tint.g, tint.b));
     }
     return c.texels;
+}
+
+const Texture::ScaledCopy* Texture::scaledCopy(const ScaledKey& key,
+                                               const std::function<void(uint32_t* texels)>& fill) const {
+    ENGINE_CHECK(key.width > 0 && key.height > 0, "empty scaled copy");
+    auto it = std::find_if(m_scaled.begin(), m_scaled.end(), [&](const ScaledCopy& c) { return c.key == key; });
+    if (it == m_scaled.end()) {
+        if (m_scaled.size() == kScaledKeys) {
+            g_scaledBytes -= bytesOf(m_scaled.front());
+            m_scaled.erase(m_scaled.begin());
+        }
+        m_scaled.push_back(ScaledCopy{key, {}});
+        return nullptr;
+    }
+    std::rotate(it, it + 1, m_scaled.end());
+    ScaledCopy& c = m_scaled.back();
+    if (c.texels.empty()) {
+        const size_t n = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
+        if (g_scaledBytes + n * sizeof(uint32_t) > kScaledBudget) return nullptr;
+        c.texels.assign(n, 0u);
+        fill(c.texels.data());
+        g_scaledBytes += bytesOf(c);
+    }
+    return &c;
+}
+
+Texture::~Texture() {
+    for (const ScaledCopy& c : m_scaled) g_scaledBytes -= bytesOf(c);
 }
 
 Size Texture::getContentSize() const {
