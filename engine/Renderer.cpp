@@ -170,6 +170,7 @@ struct Renderer::Impl {
     // A clear of the frame not yet written: an opaque image over the whole frame makes it moot.
     std::optional<uint32_t> pendingClear;
     std::vector<Written>* writeLog = nullptr;
+    std::vector<uint32_t> scratch;  // a resampled image drawn once
 
     Impl(int w, int h) : width(w), height(h), frame(w, h, 0xff000000u), bounds{0, 0, w, h} {}
 
@@ -290,36 +291,41 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         im.settle();
     };
 
-    // Upright and scaled (a unit, an icon): placed on whole pixels, the quad resamples the same
-    // wherever it moves, so one copy at its drawn size serves every frame and place; it is made
-    // the second time the same resampling is asked for, drawn from the cell until then.
+    // Upright and scaled (a unit, an icon): the quad resampled into an image of its drawn size,
+    // then composited like an unscaled one. pixman's bilinear paths are slow and slower still
+    // with a fade; its copies and blends are fast. Placed to a 32nd of a pixel (at most a 64th
+    // off, within a bilinear weight's rounding), the quad resamples the same wherever it moves
+    // by whole pixels, so the image is kept with the texture when the same resampling comes
+    // again (a unit, an icon: not a zoom).
     if (scaled && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
-        // The offset to a 32nd of a pixel (at most a 64th off: within a bilinear weight's
-        // rounding), split into whole pixels and a fraction; the fraction is part of the key.
-        const float qx = std::round(nodeToWorld.tx * kPlaces) / kPlaces, qy = std::round(nodeToWorld.ty * kPlaces) / kPlaces;
+        const float qx = std::round(nodeToWorld.tx * kPlaces) / kPlaces;
+        const float qy = std::round(nodeToWorld.ty * kPlaces) / kPlaces;
         const float fx = std::floor(qx), fy = std::floor(qy);
         Affine local = nodeToWorld;
         local.tx = qx - fx;
         local.ty = qy - fy;
-        const std::vector<PixelRect> whole =
-            quadPixels(local, Size(w, h), coveredPixels(local.applyRect(Rect(0, 0, w, h))));
-        if (whole.size() != 1) return;
-        const PixelRect& box = whole[0];
+        const PixelRect box = coveredPixels(local.applyRect(Rect(0, 0, w, h)));
+        if (box.empty()) return;
         const int ox = static_cast<int>(fx), oy = static_cast<int>(fy);
         const PixelRect placed{box.x0 + ox, box.y0 + oy, box.x1 + ox, box.y1 + oy};
         const PixelRect drawn = placed.intersect(im.clip());
         if (drawn.empty()) return;
-        // The copy's pixel (X, Y), top row first, samples the cell at sampling * (X, Y).
+        // The box's pixel (X, Y), top row first, samples the cell at sampling * (X, Y).
         pixman_f_transform t;
         pixman_transform sampling;
         if (!cellFromImage(src, sx0, sy0, local, box.x0, box.y1, t) ||
             !pixman_transform_from_pixman_f_transform(&sampling, &t))
             return;
-        const auto resampled = [&] {
+        // Writes the part (x, y, width, height) of the resampled box to `out`, in rows of width.
+        const auto resample = [&](uint32_t* out, int x, int y, int width, int height) {
+            pixman_image_t* dst = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height, out, width * 4);
+            ENGINE_CHECK(dst, "cannot make a resampled image");
             pixman_image_t* cell = cellImage(format);
             pixman_image_set_transform(cell, &sampling);
             pixman_image_set_filter(cell, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            return cell;
+            pixman_image_composite32(PIXMAN_OP_SRC, cell, nullptr, dst, x, y, 0, 0, 0, 0, width, height);
+            pixman_image_unref(cell);
+            pixman_image_unref(dst);
         };
         const Texture::ScaledKey key{src,
                                      tint,
@@ -329,23 +335,32 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                                      sampling.matrix[1][1],
                                      sampling.matrix[0][2],
                                      sampling.matrix[1][2]};
-        const Texture::ScaledCopy* copy = texture.scaledCopy(key, [&](uint32_t* texels) {
-            pixman_image_t* out =
-                pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, key.width, key.height, texels, key.width * 4);
-            ENGINE_CHECK(out, "cannot make a scaled copy");
-            pixman_image_t* cell = resampled();
-            pixman_image_composite32(PIXMAN_OP_SRC, cell, nullptr, out, 0, 0, 0, 0, 0, 0, key.width, key.height);
-            pixman_image_unref(cell);
-            pixman_image_unref(out);
-        });
+        const Texture::ScaledCopy* copy = texture.scaledCopy(
+            key, [&](uint32_t* texels) { resample(texels, 0, 0, key.width, key.height); });
+        // The image and the world point of its top-left corner.
+        const uint32_t* pixels;
+        int width, height, left, top;
+        if (copy) {
+            pixels = copy->texels.data();
+            width = key.width;
+            height = key.height;
+            left = placed.x0;
+            top = placed.y1;
+        } else {
+            width = drawn.x1 - drawn.x0;
+            height = drawn.y1 - drawn.y0;
+            im.scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+            resample(im.scratch.data(), drawn.x0 - placed.x0, placed.y1 - drawn.y1, width, height);
+            pixels = im.scratch.data();
+            left = drawn.x0;
+            top = drawn.y1;
+        }
         covers(drawn);
-        pixman_image_t* image = copy ? pixman_image_create_bits_no_clear(format, key.width, key.height,
-                                                                         const_cast<uint32_t*>(copy->texels.data()),
-                                                                         key.width * 4)
-                                     : resampled();
-        ENGINE_CHECK(image, "cannot wrap a scaled copy");
+        pixman_image_t* image =
+            pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
+        ENGINE_CHECK(image, "cannot wrap a resampled image");
         pixman_image_t* mask = fadeMask(opacity);
-        im.composite(PIXMAN_OP_OVER, image, mask, {drawn}, opacity, -placed.x0, -imageRow(placed.y1 - 1, m_height));
+        im.composite(PIXMAN_OP_OVER, image, mask, {drawn}, opacity, -left, top - m_height);
         unref(mask);
         pixman_image_unref(image);
         return;

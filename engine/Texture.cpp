@@ -8,6 +8,7 @@
 #include "backend/ImageIO.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -75,8 +76,10 @@ const std::vector<uint32_t>& Texture::tintedCell(const Color3B& tint, int x, int
 const Texture::ScaledCopy* Texture::scaledCopy(const ScaledKey& key,
                                                const std::function<void(uint32_t* texels)>& fill) const {
     ENGINE_CHECK(key.width > 0 && key.height > 0, "empty scaled copy");
-    auto it = std::find_if(m_scaled.begin(), m_scaled.end(), [&](const ScaledCopy& c) { return c.key == key; });
-    if (it == m_scaled.end()) {
+    // From the most recent: a frame asks for the keys of the last one in the same order.
+    const auto found =
+        std::find_if(m_scaled.rbegin(), m_scaled.rend(), [&](const ScaledCopy& c) { return c.key == key; });
+    if (found == m_scaled.rend()) {
         if (m_scaled.size() == kScaledKeys) {
             g_scaledBytes -= bytesOf(m_scaled.front());
             m_scaled.erase(m_scaled.begin());
@@ -84,6 +87,7 @@ const Texture::ScaledCopy* Texture::scaledCopy(const ScaledKey& key,
         m_scaled.push_back(ScaledCopy{key, {}});
         return nullptr;
     }
+    const auto it = std::prev(found.base());
     std::rotate(it, it + 1, m_scaled.end());
     ScaledCopy& c = m_scaled.back();
     if (c.texels.empty()) {
