@@ -370,7 +370,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     if (rects.empty()) return;
     pixman_f_transform t;
     pixman_transform fixed;
-    if (!cellFromImage(src, sx0, sy0, nodeToWorld, 0, m_height, t) || !pixman_transform_from_pixman_f_transform(&fixed, &t))
+    if (!cellFromImage(src, sx0, sy0, nodeToWorld, 0, m_height, t) ||
+        !pixman_transform_from_pixman_f_transform(&fixed, &t))
         return;
     // Unscaled and upright: a whole-pixel offset to the texel under each pixel centre.
     const bool offset = !scaled && nodeToWorld.a > 0.f && nodeToWorld.d > 0.f;
