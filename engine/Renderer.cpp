@@ -65,7 +65,7 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
         (b + div255(db * inv));
 }
 
-// Places per pixel a scaled image is put at.
+// An upright scaled image is put at a multiple of 1/kPlaces of a pixel.
 constexpr float kPlaces = 32.f;
 
 bool scalesPixels(const Affine& m) {

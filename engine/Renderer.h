@@ -23,7 +23,9 @@ public:
     void clear(const Color3B& color);
     // Draws the texture's sub-rect `src` (pixels, from the image's top-left, y down) as a quad
     // of src size in node space (0,0)-(w,h), through `nodeToWorld`, tinted and faded.
-    // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales.
+    // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales; an upright
+    // scaled quad is placed to a 32nd of a pixel, and its resampled image is kept with the
+    // texture when the same resampling is drawn again (Texture::scaledCopy).
     void drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
                      uint8_t opacity);
     // A solid quad (0,0)-size in node space.

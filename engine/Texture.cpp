@@ -15,8 +15,8 @@ namespace {
 
 bool g_placeholder = false;
 constexpr size_t kTintedCells = 4;
-// Scaled copies: keys kept per texture (a sheet's cells at a few scales), and the bytes the copies
-// of all textures may hold.
+// Scaled copies: keys kept per texture (a walking unit's cells at the places of a pixel it
+// passes), and the bytes the copies of all textures may hold.
 constexpr size_t kScaledKeys = 128;
 constexpr size_t kScaledBudget = 8u << 20;
 size_t g_scaledBytes = 0;
