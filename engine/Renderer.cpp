@@ -34,12 +34,13 @@ struct PixelRect {
 // World rows run bottom-up, pixman's image rows top-down: every conversion between the two goes
 // through these two.
 int imageRow(int worldRow, int height) { return height - 1 - worldRow; }
-// (X, Y) of the image to (x, y) of the world; the flip is its own inverse.
-pixman_f_transform worldFromImage(int height) {
+// (X, Y) of an image whose top-left corner is the world point (left, top) to (x, y) of the world.
+pixman_f_transform worldFromImage(int left, int top) {
     pixman_f_transform t;
     pixman_f_transform_init_identity(&t);
+    t.m[0][2] = static_cast<double>(left);
     t.m[1][1] = -1.0;
-    t.m[1][2] = static_cast<double>(height);
+    t.m[1][2] = static_cast<double>(top);
     return t;
 }
 
@@ -63,6 +64,9 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     d = ((a + div255(da * inv)) << 24) | ((r + div255(dr * inv)) << 16) | ((g + div255(dg * inv)) << 8) |
         (b + div255(db * inv));
 }
+
+// An upright scaled image is put at a multiple of 1/kPlaces of a pixel.
+constexpr float kPlaces = 32.f;
 
 bool scalesPixels(const Affine& m) {
     return std::fabs(m.b) > 1e-5f || std::fabs(m.c) > 1e-5f || std::fabs(std::fabs(m.a) - 1.f) > 1e-5f ||
@@ -165,6 +169,8 @@ struct Renderer::Impl {
     PixelRect bounds;
     // A clear of the frame not yet written: an opaque image over the whole frame makes it moot.
     std::optional<uint32_t> pendingClear;
+    std::vector<Written>* writeLog = nullptr;
+    std::vector<uint32_t> scratch;  // a resampled image drawn once
 
     Impl(int w, int h) : width(w), height(h), frame(w, h, 0xff000000u), bounds{0, 0, w, h} {}
 
@@ -180,18 +186,24 @@ struct Renderer::Impl {
     // Writes `value` over the rect of `layer`, no blending.
     void fill(Layer& layer, const PixelRect& r, uint32_t value) {
         pixman_fill(layer.bits.data(), width, 32, r.x0, imageRow(r.y1 - 1, height), r.x1 - r.x0, r.y1 - r.y0, value);
+        logWrite(r, 255, true);
     }
 
     // `src` (and `mask`) over the target at each rect; `src` is sampled at image point
     // (X + dx, Y + dy) for the target's image pixel (X, Y).
     void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const std::vector<PixelRect>& rects,
-                   int dx = 0, int dy = 0) {
+                   uint8_t opacity, int dx = 0, int dy = 0) {
         Layer& out = target();
         for (const PixelRect& r : rects) {
             const int x = r.x0, y = imageRow(r.y1 - 1, height);
             pixman_image_composite32(op, src, mask, out.image, x + dx, y + dy, 0, 0, x, y, r.x1 - r.x0, r.y1 - r.y0);
             out.drawn = out.drawn.unite(r);
+            logWrite(r, opacity, false);
         }
+    }
+
+    void logWrite(const PixelRect& r, uint8_t opacity, bool fill) {
+        if (writeLog) writeLog->push_back({r.x0, r.y0, r.x1, r.y1, opacity, fill});
     }
 };
 
@@ -213,6 +225,28 @@ void Renderer::clear(const Color3B& color) {
     im.target().drawn = im.bounds;
 }
 
+namespace {
+
+// Image pixel -> world -> node -> cell texel, for an image whose top-left corner is the world
+// point (left, top): node (u, v) is texel (src.x + u, src.y + h - v) of the cell at (sx0, sy0).
+bool cellFromImage(const Rect& src, int sx0, int sy0, const Affine& nodeToWorld, int left, int top,
+                   pixman_f_transform& t) {
+    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(left, top);
+    pixman_f_transform_init_identity(&cellFromNode);
+    cellFromNode.m[1][1] = -1.0;
+    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
+    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + src.size.height - sy0;
+    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
+                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
+                                               {0.0, 0.0, 1.0}}};
+    if (!pixman_f_transform_invert(&nodeFromWorld, &worldFromNode)) return false;
+    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
+    pixman_f_transform_multiply(&t, &cellFromNode, &t);
+    return true;
+}
+
+}  // namespace
+
 void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
                            uint8_t opacity) {
     const float w = src.size.width, h = src.size.height;
@@ -229,70 +263,140 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     const int sx1 = std::min(tw, static_cast<int>(std::ceil(src.origin.x + w)));
     const int sy1 = std::min(th, static_cast<int>(std::ceil(src.origin.y + h)));
     if (sx1 <= sx0 || sy1 <= sy0) return;
+    const bool scaled = scalesPixels(nodeToWorld);
+    const bool opaque = texture.isOpaque();
+    const int cw = sx1 - sx0, ch = sy1 - sy0;
+    const auto cellImage = [&](pixman_format_code_t format) {
+        const uint32_t* texels;
+        int stride;
+        if (tint == Color3B::WHITE) {
+            texels = texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
+            stride = tw;
+        } else {
+            texels = texture.tintedCell(tint, sx0, sy0, cw, ch).data();
+            stride = cw;
+        }
+        pixman_image_t* cell =
+            pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
+        ENGINE_CHECK(cell, "cannot wrap a texture cell");
+        pixman_image_set_repeat(cell, PIXMAN_REPEAT_PAD);
+        return cell;
+    };
+    // pixman reads the texels only. Unfaded, an opaque format lets it copy instead of blending;
+    // faded, its fast paths want the alpha format.
+    const pixman_format_code_t format = opaque && opacity == 255 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    // An opaque image over the whole frame hides the clear under it.
+    const auto covers = [&](const PixelRect& r) {
+        if (im.pendingClear && opaque && opacity == 255 && r == im.bounds) im.pendingClear.reset();
+        im.settle();
+    };
+
+    // Upright and scaled (a unit, an icon): the quad resampled into an image of its drawn size,
+    // then composited like an unscaled one. pixman's bilinear paths are slow and slower still
+    // with a fade; its copies and blends are fast. Placed to a 32nd of a pixel (at most a 64th
+    // off, within a bilinear weight's rounding), the quad resamples the same wherever it moves
+    // by whole pixels, so the image is kept with the texture when the same resampling comes
+    // again (a unit, an icon: not a zoom).
+    if (scaled && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
+        const float qx = std::round(nodeToWorld.tx * kPlaces) / kPlaces;
+        const float qy = std::round(nodeToWorld.ty * kPlaces) / kPlaces;
+        const float fx = std::floor(qx), fy = std::floor(qy);
+        Affine local = nodeToWorld;
+        local.tx = qx - fx;
+        local.ty = qy - fy;
+        const PixelRect box = coveredPixels(local.applyRect(Rect(0, 0, w, h)));
+        if (box.empty()) return;
+        const int ox = static_cast<int>(fx), oy = static_cast<int>(fy);
+        const PixelRect placed{box.x0 + ox, box.y0 + oy, box.x1 + ox, box.y1 + oy};
+        const PixelRect drawn = placed.intersect(im.clip());
+        if (drawn.empty()) return;
+        // The box's pixel (X, Y), top row first, samples the cell at sampling * (X, Y).
+        pixman_f_transform t;
+        pixman_transform sampling;
+        if (!cellFromImage(src, sx0, sy0, local, box.x0, box.y1, t) ||
+            !pixman_transform_from_pixman_f_transform(&sampling, &t))
+            return;
+        // Writes the part (x, y, width, height) of the resampled box to `out`, in rows of width.
+        const auto resample = [&](uint32_t* out, int x, int y, int width, int height) {
+            pixman_image_t* dst = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height, out, width * 4);
+            ENGINE_CHECK(dst, "cannot make a resampled image");
+            pixman_image_t* cell = cellImage(format);
+            pixman_image_set_transform(cell, &sampling);
+            pixman_image_set_filter(cell, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_composite32(PIXMAN_OP_SRC, cell, nullptr, dst, x, y, 0, 0, 0, 0, width, height);
+            pixman_image_unref(cell);
+            pixman_image_unref(dst);
+        };
+        const Texture::ScaledKey key{src,
+                                     tint,
+                                     box.x1 - box.x0,
+                                     box.y1 - box.y0,
+                                     sampling.matrix[0][0],
+                                     sampling.matrix[1][1],
+                                     sampling.matrix[0][2],
+                                     sampling.matrix[1][2]};
+        const Texture::ScaledCopy* copy = texture.scaledCopy(
+            key, [&](uint32_t* texels) { resample(texels, 0, 0, key.width, key.height); });
+        // The image and the world point of its top-left corner.
+        const uint32_t* pixels;
+        int width, height, left, top;
+        if (copy) {
+            pixels = copy->texels.data();
+            width = key.width;
+            height = key.height;
+            left = placed.x0;
+            top = placed.y1;
+        } else {
+            width = drawn.x1 - drawn.x0;
+            height = drawn.y1 - drawn.y0;
+            im.scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+            resample(im.scratch.data(), drawn.x0 - placed.x0, placed.y1 - drawn.y1, width, height);
+            pixels = im.scratch.data();
+            left = drawn.x0;
+            top = drawn.y1;
+        }
+        covers(drawn);
+        pixman_image_t* image =
+            pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
+        ENGINE_CHECK(image, "cannot wrap a resampled image");
+        pixman_image_t* mask = fadeMask(opacity);
+        im.composite(PIXMAN_OP_OVER, image, mask, {drawn}, opacity, -left, top - m_height);
+        unref(mask);
+        pixman_image_unref(image);
+        return;
+    }
+
     const std::vector<PixelRect> rects = quadPixels(nodeToWorld, Size(w, h), area);
     if (rects.empty()) return;
-
-    // Image pixel -> world -> node -> cell texel: node (u, v) is texel (src.x + u, src.y + h - v).
-    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(m_height), t;
-    pixman_f_transform_init_identity(&cellFromNode);
-    cellFromNode.m[1][1] = -1.0;
-    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
-    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + h - sy0;
-    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
-                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
-                                               {0.0, 0.0, 1.0}}};
-    if (!pixman_f_transform_invert(&nodeFromWorld, &worldFromNode)) return;
-    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
-    pixman_f_transform_multiply(&t, &cellFromNode, &t);
-
-    const bool scaled = scalesPixels(nodeToWorld);
+    pixman_f_transform t;
+    pixman_transform fixed;
+    if (!cellFromImage(src, sx0, sy0, nodeToWorld, 0, m_height, t) ||
+        !pixman_transform_from_pixman_f_transform(&fixed, &t))
+        return;
     // Unscaled and upright: a whole-pixel offset to the texel under each pixel centre.
     const bool offset = !scaled && nodeToWorld.a > 0.f && nodeToWorld.d > 0.f;
     int dx = 0, dy = 0;
-    pixman_transform fixed;
     if (offset) {
         const PixelRect& r = rects[0];
         const double X = r.x0 + 0.5, Y = imageRow(r.y0, m_height) + 0.5;
         dx = static_cast<int>(std::floor(t.m[0][0] * X + t.m[0][1] * Y + t.m[0][2])) - r.x0;
         dy = static_cast<int>(std::floor(t.m[1][0] * X + t.m[1][1] * Y + t.m[1][2])) - imageRow(r.y0, m_height);
-    } else {
-        if (!pixman_transform_from_pixman_f_transform(&fixed, &t)) return;
-        if (!scaled) {
-            // Flipped: pixman's nearest filter takes the lower texel at a tie, the texel under
-            // the pixel centre is the upper one.
-            fixed.matrix[0][2] += pixman_fixed_e;
-            fixed.matrix[1][2] += pixman_fixed_e;
-        }
+    } else if (!scaled) {
+        // Flipped: pixman's nearest filter takes the lower texel at a tie, the texel under the
+        // pixel centre is the upper one.
+        fixed.matrix[0][2] += pixman_fixed_e;
+        fixed.matrix[1][2] += pixman_fixed_e;
     }
+    if (rects.size() == 1) covers(rects[0]);
+    else im.settle();
 
-    const int cw = sx1 - sx0, ch = sy1 - sy0;
-    const uint32_t* texels;
-    int stride;
-    if (tint == Color3B::WHITE) {
-        texels = texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
-        stride = tw;
-    } else {
-        texels = texture.tintedCell(tint, sx0, sy0, cw, ch).data();
-        stride = cw;
-    }
-    const bool opaque = texture.isOpaque();
-    // An opaque image over the whole frame hides the clear under it.
-    if (im.pendingClear && opaque && opacity == 255 && rects.size() == 1 && rects[0] == im.bounds)
-        im.pendingClear.reset();
-    im.settle();
-
-    // pixman reads the texels only. Unfaded, an opaque format lets it copy instead of blending;
-    // faded, its fast paths want the alpha format.
-    const pixman_format_code_t format = opaque && opacity == 255 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
-    pixman_image_t* cell = pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
-    ENGINE_CHECK(cell, "cannot wrap a texture cell");
-    pixman_image_set_repeat(cell, PIXMAN_REPEAT_PAD);
+    pixman_image_t* cell = cellImage(format);
     if (!offset) {
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
     pixman_image_t* mask = fadeMask(opacity);
-    im.composite(PIXMAN_OP_OVER, cell, mask, rects, dx, dy);
+    im.composite(PIXMAN_OP_OVER, cell, mask, rects, opacity, dx, dy);
     unref(mask);
     pixman_image_unref(cell);
 }
@@ -319,7 +423,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     }
     const pixman_color_t c = colour16(a, r, g, b);
     pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects);
+    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects, opacity);
     pixman_image_unref(solid);
 }
 
@@ -357,6 +461,7 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
         }
     }
     out.drawn = out.drawn.unite(area);
+    im.logWrite(area, opacity, false);
 }
 
 void Renderer::pushClip(const Rect& world) { m_impl->clips.push_back(coveredPixels(world).intersect(m_impl->clip())); }
@@ -382,12 +487,14 @@ void Renderer::endGroup(uint8_t alpha) {
     // Only what the group drew is composited, then emptied for the next group.
     if (alpha > 0) {
         pixman_image_t* mask = fadeMask(alpha);
-        im.composite(PIXMAN_OP_OVER, layer.image, mask, {drawn});
+        im.composite(PIXMAN_OP_OVER, layer.image, mask, {drawn}, alpha);
         unref(mask);
     }
     im.fill(layer, drawn, 0u);
     layer.drawn = {};
 }
+
+void Renderer::setWriteLog(std::vector<Written>* log) { m_impl->writeLog = log; }
 
 uint32_t Renderer::pixelAt(int x, int y) const {
     ENGINE_CHECK(x >= 0 && x < m_width && y >= 0 && y < m_height, "pixelAt outside the frame");

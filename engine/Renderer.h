@@ -23,7 +23,9 @@ public:
     void clear(const Color3B& color);
     // Draws the texture's sub-rect `src` (pixels, from the image's top-left, y down) as a quad
     // of src size in node space (0,0)-(w,h), through `nodeToWorld`, tinted and faded.
-    // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales.
+    // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales; an upright
+    // scaled quad is placed to a 32nd of a pixel, and its resampled image is kept with the
+    // texture when the same resampling is drawn again (Texture::scaledCopy).
     void drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
                      uint8_t opacity);
     // A solid quad (0,0)-size in node space.
@@ -39,6 +41,17 @@ public:
     // Groups nest; an end without a begin is a hard check.
     void beginGroup();
     void endGroup(uint8_t alpha);
+
+    // A rect of pixels written (world pixels, bottom-up, half-open), at `opacity`; `fill` when
+    // written with one value rather than copied or blended from an image.
+    struct Written {
+        int x0, y0, x1, y1;
+        uint8_t opacity;
+        bool fill;
+    };
+    // While set, every write to the frame or a group is appended to `log` (the benchmarks
+    // replay a frame's writes as plain memory traffic); null stops.
+    void setWriteLog(std::vector<Written>* log);
 
     // 0xAARRGGBB at a design point (origin bottom-left); a point outside the frame is a hard check.
     uint32_t pixelAt(int x, int y) const;

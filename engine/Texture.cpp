@@ -7,11 +7,21 @@
 #include "Premultiplied.h"
 #include "backend/ImageIO.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 namespace {
 
 bool g_placeholder = false;
 constexpr size_t kTintedCells = 4;
+// Scaled copies: keys kept per texture (a walking unit's cells at the places of a pixel it
+// passes), and the bytes the copies of all textures may hold.
+constexpr size_t kScaledKeys = 128;
+constexpr size_t kScaledBudget = 8u << 20;
+size_t g_scaledBytes = 0;
+
+size_t bytesOf(const Texture::ScaledCopy& c) { return c.texels.size() * sizeof(uint32_t); }
 
 }  // namespace
 
@@ -61,6 +71,37 @@ const std::vector<uint32_t>& Texture::tintedCell(const Color3B& tint, int x, int
             c.texels.push_back(premultiplied::fromStraight(straight[col], tint.r, tint.g, tint.b));
     }
     return c.texels;
+}
+
+const Texture::ScaledCopy* Texture::scaledCopy(const ScaledKey& key,
+                                               const std::function<void(uint32_t* texels)>& fill) const {
+    ENGINE_CHECK(key.width > 0 && key.height > 0, "empty scaled copy");
+    // From the most recent: a frame asks for the keys of the last one in the same order.
+    const auto found =
+        std::find_if(m_scaled.rbegin(), m_scaled.rend(), [&](const ScaledCopy& c) { return c.key == key; });
+    if (found == m_scaled.rend()) {
+        if (m_scaled.size() == kScaledKeys) {
+            g_scaledBytes -= bytesOf(m_scaled.front());
+            m_scaled.erase(m_scaled.begin());
+        }
+        m_scaled.push_back(ScaledCopy{key, {}});
+        return nullptr;
+    }
+    const auto it = std::prev(found.base());
+    std::rotate(it, it + 1, m_scaled.end());
+    ScaledCopy& c = m_scaled.back();
+    if (c.texels.empty()) {
+        const size_t n = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
+        if (g_scaledBytes + n * sizeof(uint32_t) > kScaledBudget) return nullptr;
+        c.texels.assign(n, 0u);
+        fill(c.texels.data());
+        g_scaledBytes += bytesOf(c);
+    }
+    return &c;
+}
+
+Texture::~Texture() {
+    for (const ScaledCopy& c : m_scaled) g_scaledBytes -= bytesOf(c);
 }
 
 Size Texture::getContentSize() const {

@@ -6,6 +6,7 @@
 #include "Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,31 @@ public:
     // reference holds until the next call.
     const std::vector<uint32_t>& tintedCell(const Color3B& tint, int x, int y, int w, int h) const;
 
+    // A cell resampled to a size: the cell `src` and its tint, the copy's size, and where its
+    // pixels sample the cell, as the renderer's 16.16 fixed-point texel step per pixel and texel
+    // under the first pixel (so two draws with one key give the same pixels wherever they are).
+    struct ScaledKey {
+        Rect src;
+        Color3B tint;
+        int width = 0, height = 0;
+        int32_t stepX = 0, stepY = 0, startX = 0, startY = 0;
+        bool operator==(const ScaledKey& o) const {
+            return src.origin == o.src.origin && src.size == o.src.size && tint == o.tint && width == o.width &&
+                   height == o.height && stepX == o.stepX && stepY == o.stepY && startX == o.startX &&
+                   startY == o.startY;
+        }
+    };
+    struct ScaledCopy {
+        ScaledKey key;
+        std::vector<uint32_t> texels;  // premultiplied, rows of key.width, top first; empty until made
+    };
+    // The copy for `key` (not empty), its texels written by `fill` the second time the key is
+    // asked for: a draw seen once may be a step of a zoom. Null the first time, and while the
+    // copies of all textures would pass their budget. The last few keys are kept here and go
+    // with the texture; the pointer holds until the next call.
+    const ScaledCopy* scaledCopy(const ScaledKey& key, const std::function<void(uint32_t* texels)>& fill) const;
+    ~Texture() override;
+
 private:
     Texture() = default;
     struct Tinted {
@@ -52,6 +78,7 @@ private:
     std::vector<uint32_t> m_premultiplied;
     bool m_opaque = true;
     mutable std::vector<Tinted> m_tinted;  // oldest first
+    mutable std::vector<ScaledCopy> m_scaled;  // least recently used first
 };
 
 }  // namespace engine

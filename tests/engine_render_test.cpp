@@ -11,6 +11,7 @@
 #include "Label.h"
 #include "Layer.h"
 #include "Log.h"
+#include "Ref.h"
 #include "Renderer.h"
 #include "Scene.h"
 #include "Sprite.h"
@@ -633,6 +634,73 @@ TEST_F(EngineRenderTest, TintedCopiesBelongToTheirTexture) {
         EXPECT_EQ(hex(canvas.pixelAt(3, 3)), hex(tinted));
         t->release();
     }
+}
+
+TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
+    Texture* a = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
+    Texture* b = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
+    a->retain();
+    b->retain();
+    AutoreleasePool::drain();  // the tests' references are the only ones
+    auto key = [](int width, int height, int32_t startX) {
+        return Texture::ScaledKey{Rect(0, 0, 4, 4), Color3B::WHITE, width, height, 50000, -50000, startX, 0};
+    };
+    int fills = 0;
+    auto ask = [&](Texture* t, const Texture::ScaledKey& k) {
+        return t->scaledCopy(k, [&](uint32_t* texels) {
+            ++fills;
+            texels[0] = kGreen;
+        });
+    };
+    // A zoom asks each key once: never copied. A unit asks again: copied once, then kept.
+    EXPECT_EQ(ask(a, key(8, 8, 0)), nullptr);
+    EXPECT_EQ(ask(a, key(8, 8, 1)), nullptr);
+    const Texture::ScaledCopy* made = ask(a, key(8, 8, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->texels.size(), 64u);
+    EXPECT_EQ(hex(made->texels[0]), hex(kGreen));
+    EXPECT_NE(ask(a, key(8, 8, 0)), nullptr);
+    EXPECT_EQ(fills, 1);
+
+    // 6 MB held by one texture leave no room for 4 MB more until that texture is gone.
+    ASSERT_EQ(ask(a, key(1536, 1024, 0)), nullptr);
+    ASSERT_NE(ask(a, key(1536, 1024, 0)), nullptr);
+    EXPECT_EQ(ask(b, key(1024, 1024, 0)), nullptr);
+    EXPECT_EQ(ask(b, key(1024, 1024, 0)), nullptr);
+    a->release();
+    EXPECT_NE(ask(b, key(1024, 1024, 0)), nullptr);
+    b->release();
+}
+
+TEST_F(EngineRenderTest, ScaledImageMovedByWholePixelsDrawsTheSamePixels) {
+    // A unit walking: its image (some texels half transparent) scaled 1.3 times at a fraction of
+    // a pixel, resampled the first time, then drawn from the copy at whole-pixel moves.
+    std::vector<uint32_t> px;
+    for (uint32_t i = 0; i < 64; ++i) px.push_back((i % 5 == 0 ? 0x80u : 0xffu) << 24 | (i * 4) << 16 | (255 - i * 4));
+    Texture* t = Texture::createWithPixels(8, 8, std::move(px));
+    t->retain();
+    auto draw = [&](float x, float y, uint8_t opacity) {
+        Renderer canvas(40, 40);
+        canvas.clear(Color3B(90, 90, 90));
+        Affine at = Affine::scaling(1.3f, 1.3f);
+        at.tx = x;
+        at.ty = y;
+        canvas.drawTexture(*t, Rect(0, 0, 8, 8), at, Color3B::WHITE, opacity);
+        std::vector<uint32_t> out;
+        const int x0 = static_cast<int>(x) - 4, y0 = static_cast<int>(y) - 4;
+        for (int row = 0; row < 20; ++row)
+            for (int col = 0; col < 20; ++col) out.push_back(canvas.pixelAt(x0 + col, y0 + row));
+        return out;
+    };
+    for (uint8_t opacity : {uint8_t{255}, uint8_t{140}}) {
+        SCOPED_TRACE(opacity);
+        const std::vector<uint32_t> first = draw(6.3f, 5.6f, opacity);
+        for (const auto& [x, y] : {std::pair{6.3f, 5.6f}, {19.3f, 5.6f}, {9.3f, 17.6f}}) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(draw(x, y, opacity), first);
+        }
+    }
+    t->release();
 }
 
 // --- transitions ------------------------------------------------------------------------------

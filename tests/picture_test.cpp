@@ -226,13 +226,16 @@ TEST(PictureDraws, SingleDrawsLookAsBefore) {
              r.endGroup(128);
          }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        Renderer canvas(40, 32);
-        canvas.clear(Color3B(90, 90, 90));
-        row.draw(canvas);
-        expectPicture(canvas, row.name, row.tolerance);
-    }
+    // Drawn as three frames: the first resamples the scaled draws, the next ones draw the copies
+    // kept with the textures.
+    for (const Row& row : rows)
+        for (int frame = 1; frame <= 3; ++frame) {
+            SCOPED_TRACE(std::string(row.name) + " frame " + std::to_string(frame));
+            Renderer canvas(40, 32);
+            canvas.clear(Color3B(90, 90, 90));
+            row.draw(canvas);
+            expectPicture(canvas, row.name, row.tolerance);
+        }
     Director::getInstance()->reset();  // drains the textures' autorelease
 }
 

@@ -115,6 +115,8 @@ void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, i
         hd.textureW = frameW;
         hd.textureH = frameH;
         if (!hd.texture) return;
+        // The frame is opaque: copied, not blended over the window.
+        SDL_SetTextureBlendMode(hd.texture, SDL_BLENDMODE_NONE);
     }
     SDL_UpdateTexture(hd.texture, nullptr, pixels, frameW * 4);
     // The renderer's output may be larger than the window on high-density screens.
@@ -125,8 +127,11 @@ void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, i
     float sy = static_cast<float>(outH) / static_cast<float>(winH);
     SDL_Rect dst{static_cast<int>(static_cast<float>(x) * sx), static_cast<int>(static_cast<float>(y) * sy),
                  static_cast<int>(static_cast<float>(w) * sx), static_cast<int>(static_cast<float>(h) * sy)};
-    SDL_SetRenderDrawColor(hd.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(hd.renderer);
+    // The copy overwrites what it covers: only letterbox bars need clearing.
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < outW || dst.y + dst.h < outH) {
+        SDL_SetRenderDrawColor(hd.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(hd.renderer);
+    }
     SDL_RenderCopy(hd.renderer, hd.texture, nullptr, &dst);
     SDL_RenderPresent(hd.renderer);
 }

@@ -1,6 +1,7 @@
 // One main-battle frame with the whole party (31 units) against a stage of 5 monsters: the logic
 // alone (actions and the battle step) and the whole frame with the software renderer; then the
-// title and the middle of a cross-fade from the battle to the title, beside the bandwidth floor.
+// title and the middle of a cross-fade from the battle to the title, each beside its memory floor
+// (frame_floor.h).
 #include "CreateDB.h"
 #include "Director.h"
 #include "FileUtils.h"
@@ -83,49 +84,73 @@ void BM_BattleFrameLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMicrosecond);
 
+Renderer& frameRenderer() { return Director::getInstance()->getOpenGLView()->getRenderer(); }
+
+// A window's frame: a headless view is drawn only on demand.
+void runAndDraw() {
+    Director::getInstance()->runFrame();
+    Director::getInstance()->drawFrame();
+}
+
 void BM_BattleFrameRendered(benchmark::State& state) {
     BattleField field(true);
-    // A window's frame: a headless view is drawn only on demand.
-    bench::runFrames(state, [] {
-        Director::getInstance()->runFrame();
-        Director::getInstance()->drawFrame();
-    });
+    bench::runFrames(state, frameRenderer(), runAndDraw);
     state.counters["units"] = BattleField::count(3);
     state.counters["monsters"] = BattleField::count(4);
 }
 BENCHMARK(BM_BattleFrameRendered)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameFloor(benchmark::State& state) {
-    std::vector<uint32_t> frame(static_cast<size_t>(bench::kFrameWidth) * bench::kFrameHeight);
-    uint32_t colour = 0xff000000u;
-    for (auto _ : state) bench::fillFrame(frame, ++colour);
+void BM_BattleFrameFloor(benchmark::State& state) {
+    BattleField field(true);
+    bench::runFloor(state, frameRenderer(), runAndDraw);
 }
-BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameFloor)->Unit(benchmark::kMicrosecond);
+
+void showTitle() {
+    Director::getInstance()->replaceScene(TopScene::createScene());
+    for (int i = 0; i < 55; ++i) Director::getInstance()->runFrame();
+}
 
 void BM_TitleFrameRendered(benchmark::State& state) {
     BattleField field(true);
-    Director::getInstance()->replaceScene(TopScene::createScene());
-    for (int i = 0; i < 55; ++i) Director::getInstance()->runFrame();
-    bench::runFrames(state, [] {
-        Director::getInstance()->runFrame();
-        Director::getInstance()->drawFrame();
-    });
+    showTitle();
+    bench::runFrames(state, frameRenderer(), runAndDraw);
 }
 BENCHMARK(BM_TitleFrameRendered)->Unit(benchmark::kMicrosecond);
 
-// The battle fading out over the title, drawn again and again at its midpoint.
-void BM_CrossFadeFrameRendered(benchmark::State& state) {
+void BM_TitleFrameFloor(benchmark::State& state) {
     BattleField field(true);
+    showTitle();
+    bench::runFloor(state, frameRenderer(), runAndDraw);
+}
+BENCHMARK(BM_TitleFrameFloor)->Unit(benchmark::kMicrosecond);
+
+// The battle fading out over the title, stopped at its midpoint; false when it is not running.
+bool startCrossFade() {
     Director* director = Director::getInstance();
     director->replaceScene(TransitionCrossFade::create(40 * kFrame, TopScene::createScene()));
     for (int i = 0; i < 21; ++i) director->runFrame();
-    if (!director->isTransitionRunning()) state.SkipWithError("the cross-fade is not running");
-    Renderer& renderer = director->getOpenGLView()->getRenderer();
-    bench::runFrames(state, [&] {
-        director->drawScene(renderer);
-        benchmark::DoNotOptimize(renderer.pixels().data());
-    });
+    return director->isTransitionRunning();
+}
+
+void drawCrossFade() {
+    Director::getInstance()->drawScene(frameRenderer());
+    benchmark::DoNotOptimize(frameRenderer().pixels().data());
+}
+
+// The cross-fade drawn again and again at its midpoint.
+void BM_CrossFadeFrameRendered(benchmark::State& state) {
+    BattleField field(true);
+    if (!startCrossFade()) state.SkipWithError("the cross-fade is not running");
+    bench::runFrames(state, frameRenderer(), drawCrossFade);
 }
 BENCHMARK(BM_CrossFadeFrameRendered)->Unit(benchmark::kMicrosecond);
+
+void BM_CrossFadeFrameFloor(benchmark::State& state) {
+    BattleField field(true);
+    if (!startCrossFade()) state.SkipWithError("the cross-fade is not running");
+    bench::runFloor(state, frameRenderer(), drawCrossFade);
+}
+BENCHMARK(BM_CrossFadeFrameFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
