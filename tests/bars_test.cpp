@@ -3,6 +3,7 @@
 #include "Ad_Banner.h"
 #include "AppSettings.h"
 #include "BtnLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
@@ -10,7 +11,6 @@
 #include "MoneyLayer.h"
 #include "ScreenSwitch.h"
 #include "UnitIcon.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
@@ -94,7 +94,7 @@ protected:
     void shot(const std::string& name) { EXPECT_TRUE(d().screenshot(d().dataDir() + name + ".png")); }
 
     static std::string screenName() {
-        Node* screen = UtilClass::CurrentScreenLayer();
+        Node* screen = CurrentScreenLayer();
         return screen ? screen->getName() : "";
     }
 
@@ -185,7 +185,7 @@ TEST_F(BarsTest, BottomBarButtons) {
         }
         BtnLayer* bar = BtnLayer::create();
         ASSERT_NE(bar, nullptr);
-        addCentred(UtilClass::CurrentScreenLayer(), bar, 3);
+        addCentred(CurrentScreenLayer(), bar, 3);
         const size_t depth = Director::getInstance()->getStackDepth();
         d().frames(1);
         if (c.x == 52 && std::string(c.host) == "UnitScene") shot("bottombar");
@@ -210,7 +210,7 @@ TEST_F(BarsTest, BottomBarRankingSubmitsStageThenShowsBoard) {
     ASSERT_TRUE(platform::DesktopHost::start(MORVEL_JAR));
     sql("UPDATE user SET stage_id = 7");
     pushScreen("CollectionScene");
-    addCentred(UtilClass::CurrentScreenLayer(), BtnLayer::create(), 3);
+    addCentred(CurrentScreenLayer(), BtnLayer::create(), 3);
     d().frames(1);
     platform::ModuleRecord::clear();
 

@@ -1,5 +1,6 @@
 // The settings and confirmation dialogs, the gesture listener and the login and idle bonus check,
 // hosted in test screens and driven by taps, holds and swipes under a fixed clock.
+#include "BonusNotice.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
 #include "DBRows.h"
@@ -695,7 +696,7 @@ TEST_F(DialogsTest, BonusCheckTable) {
         }
         Layer* screen = pushScreen("TopScene");
         LogCapture::clear();
-        UtilClass::fnc_bonusCheck(screen, 480, 800, 10);
+        BonusNotice::fnc_bonusCheck(screen, 480, 800, 10);
         d().frames(1);
 
         auto* notice = findChild<ConfilmLayer>(screen);
@@ -760,7 +761,7 @@ TEST_F(DialogsTest, IdleBonusSaturates) {
         if (row.price != 0) sql("UPDATE lvup SET keikenti = " + std::to_string(row.price) + " WHERE lv = 31");
         UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(row.leftAt));
         Layer* screen = pushScreen("TopScene");
-        UtilClass::fnc_bonusCheck(screen, 480, 800, 10);
+        BonusNotice::fnc_bonusCheck(screen, 480, 800, 10);
         d().frames(1);
         auto* notice = findChild<ConfilmLayer>(screen);
         ASSERT_NE(notice, nullptr);
@@ -773,6 +774,7 @@ TEST_F(DialogsTest, IdleBonusSaturates) {
 
 // The foreground copy puts its notice on whatever screen shows, at z 100; with no screen it waits.
 TEST_F(DialogsTest, BonusCheckForeground) {
+    UtilClass::fnc_setBonusCheck(BonusNotice::fnc_bonusCheck);
     sql("UPDATE user SET soulA = 0");
     UtilClass::fnc_timechk();
     d().frames(1);

@@ -1,9 +1,9 @@
 // A party unit of either battle: reading its stats and sheet, and the moves both battles share.
 #include "BattleUnit.h"
 
+#include "EffectiveStats.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
@@ -12,6 +12,7 @@
 #include "SpriteFrame.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -20,6 +21,18 @@ namespace {
 
 Action* hops() {
     return Sequence::create(MoveBy::create(0.2f, Vec2(-30.f, 30.f)), MoveBy::create(0.2f, Vec2(-30.f, -30.f)));
+}
+
+// The 12 frames of a party unit's walk sheet at `path`, 32 by 32 each, row by row (three to a
+// row). Empty when a frame cannot be made (the image is missing).
+std::vector<SpriteFrame*> walkFrames(const std::string& path) {
+    std::vector<SpriteFrame*> frames;
+    for (int k = 0; k < 12; ++k) {
+        SpriteFrame* frame = SpriteFrame::create(path, Rect(32.f * (k % 3), 32.f * (k / 3), 32.f, 32.f));
+        if (frame == nullptr) return {};
+        frames.push_back(frame);
+    }
+    return frames;
 }
 
 }  // namespace
@@ -35,7 +48,7 @@ bool BattleUnit::readUnit(const char* who, int unitId, int x, int y, unit_row& u
     SelectDB::fnc_achivment004(bonus);
     m_sheetName = unit[unit_col::actionA];
 
-    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus);
+    const EffectiveStats stats = unit_effective_stats(unit, bonus);
     m_id = unitId;
     const int cap = stored::integer(unit[unit_col::lv_max], "unit.lv_max", stored::kLevelCap);
     m_lv = stored::integer(unit[unit_col::lv], "unit.lv", {1, cap, 1});
@@ -53,7 +66,7 @@ bool BattleUnit::readUnit(const char* who, int unitId, int x, int y, unit_row& u
 }
 
 bool BattleUnit::addWalkAnimations(std::initializer_list<std::pair<int, const char*>> rows) {
-    const std::vector<SpriteFrame*> frames = UtilClass::fnc_walkFrames("res/actor/" + m_sheetName);
+    const std::vector<SpriteFrame*> frames = walkFrames("res/actor/" + m_sheetName);
     if (frames.empty()) return false;
     AnimationCache* cache = AnimationCache::getInstance();
     for (const auto& [row, suffix] : rows) {

@@ -5,10 +5,10 @@
 #include "Animation.h"
 #include "CheckedCreate.h"
 #include "Director.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ ColectiomFire* ColectiomFire::create() {
 }
 
 ColectiomFire::~ColectiomFire() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool ColectiomFire::init() {

@@ -5,7 +5,9 @@
 #include "Action.h"
 #include "CheckedCreate.h"
 #include "ColectiomFire.h"
+#include "CurrentScreenLayer.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "Director.h"
 #include "DrawNode.h"
 #include "EventDispatcher.h"
@@ -15,13 +17,14 @@
 #include "Label.h"
 #include "Log.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
+#include "Souls.h"
 #include "SpriteFrame.h"
 #include "StoredNumber.h"
 #include "TMXTiledMap.h"
 #include "TextureCache.h"
 #include "UpdateDB.h"
-#include "UtilClass.h"
 
 #include <exception>
 
@@ -34,7 +37,7 @@ const float kCollectionSeconds = 30.f;
 const int kLaneYOff[3] = {275, 245, 225};
 const int kLaneZ[3] = {5, 4, 3};
 
-MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return static_cast<MainScene*>(CurrentScreenLayer("MainScene")); }
 
 // The last stage's id; 1 when it cannot be read.
 int lastStage() {
@@ -79,7 +82,7 @@ GameLayer* GameLayer::create() { return createChecked(new GameLayer(), "GameLaye
 
 GameLayer::~GameLayer() {
     removeChildByTag(GameLayerChildTag::stageMap);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool GameLayer::init() {
@@ -300,7 +303,7 @@ void GameLayer::fnc_SetDamege(int toUnit, int toMonster, int x, int y) {
     }
     if (toUnit != 0) addDamageLabel(this, toUnit, Color3B(255, 0, 0), -40.f, x, y, GameLayerChildTag::unitDamage);
     addDamageLabel(this, toMonster, Color3B(0, 0, 0), 40.f, x, y, GameLayerChildTag::monsterDamage);
-    UtilClass::fnc_playEffect("res/SE/atk.mp3");
+    Device::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void GameLayer::applyCollectionToUnits(int kind, int on) {
@@ -338,7 +341,7 @@ void GameLayer::fnc_SetCollectionChk(float dt) {
 void GameLayer::fnc_StageClear() {
     fnc_unset_update();
 
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     MainScene* screen = mainScreen();
     const int nextStage = stageId + 1 <= lastStage() ? stageId + 1 : stageId;
 
@@ -356,7 +359,7 @@ void GameLayer::fnc_StageClear() {
     SelectDB::fnc_stage003(stageSoul, stageId);
     const int soul = stored::integer(stageSoul[stage_soul_col::soul], "stage.soul", stored::kSoulCount);
     const bool bonus = soul > 0;
-    if (bonus) UtilClass::fnc_addSoul(soul);
+    if (bonus) Souls::fnc_addSoul(soul);
 
     number_row lockedAchievements;
     lockedAchievements[number_col::value] = std::string("0");

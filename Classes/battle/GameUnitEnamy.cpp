@@ -2,7 +2,9 @@
 #include "GameUnitEnamy.h"
 
 #include "CheckedCreate.h"
+#include "CurrentScreenLayer.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UtilClass.h"
@@ -17,7 +19,7 @@ GameUnitEnamy* GameUnitEnamy::create(const std::string& monsterId) {
 }
 
 GameUnitEnamy::~GameUnitEnamy() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool GameUnitEnamy::init(const std::string& monsterId) {
@@ -53,7 +55,7 @@ void GameUnitEnamy::getActionDead() {
     // A shake in progress stops where it is, tint included.
     stopAllActions();
     UtilClass::fnc_gold(m_money, 1);
-    if (auto* screen = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) {
+    if (auto* screen = static_cast<MainScene*>(CurrentScreenLayer("MainScene"))) {
         screen->fnc_ResetMoney();
     }
     runAction(Sequence::create(FadeOut::create(0.4f), RemoveSelf::create()));

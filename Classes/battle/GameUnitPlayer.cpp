@@ -2,9 +2,9 @@
 #include "GameUnitPlayer.h"
 
 #include "CheckedCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 
@@ -17,7 +17,7 @@ GameUnitPlayer* GameUnitPlayer::create(int unitId, int x, int y) {
 }
 
 GameUnitPlayer::~GameUnitPlayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 bool GameUnitPlayer::init(int unitId, int x, int y) {

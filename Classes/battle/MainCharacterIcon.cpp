@@ -1,9 +1,12 @@
 // A unit-strip slot: lock icon, or button, figure and level label.
 #include "MainCharacterIcon.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "LayerCreate.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -46,7 +49,7 @@ bool MainCharacterIcon::initWithUnit(int id, int slotIndex) { return initRow(id,
 
 MainCharacterIcon::~MainCharacterIcon() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void MainCharacterIcon::fnc_SetLayout() {
@@ -84,7 +87,7 @@ void MainCharacterIcon::fnc_SetLayout() {
 }
 
 void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     if (tag != kTagBtn) return;
     // The lock is read again: the strip may be older than the unit row.
     unit_row unit;
@@ -98,6 +101,6 @@ void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
     Director* director = Director::getInstance();
     Scene* running = director->getRunningScene();
     if (running == nullptr || running->getChildrenCount() <= 1) return;
-    if (auto* main = dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
+    if (auto* main = dynamic_cast<MainScene*>(CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
     director->replaceScene(TransitionCrossFade::create(0.7f, StatusScene::createScene()));
 }

@@ -2,8 +2,8 @@
 #include "MainCharacterLayer.h"
 
 #include "Director.h"
+#include "ScreenTeardown.h"
 #include "Sprite.h"
-#include "UtilClass.h"
 
 #include <new>
 
@@ -28,7 +28,7 @@ bool MainCharacterLayer::init() {
 
 MainCharacterLayer::~MainCharacterLayer() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void MainCharacterLayer::fnc_SetLayout() {

@@ -1,12 +1,14 @@
 // The power-up bar: buttons, prices, levels and countdowns.
 #include "MainCollectionLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UpdateDB.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -60,7 +62,7 @@ Label* barLabel(float size) {
     return label;
 }
 
-MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return static_cast<MainScene*>(CurrentScreenLayer("MainScene")); }
 
 }  // namespace
 
@@ -83,7 +85,7 @@ bool MainCollectionLayer::init() {
 
 MainCollectionLayer::~MainCollectionLayer() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 void MainCollectionLayer::fnc_SetLayout() {
@@ -155,7 +157,7 @@ void MainCollectionLayer::fnc_SetCollectionLbl(int kind, float seconds, int acti
 }
 
 void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     const int kind = tag - kTagBtnBase;
     if (kind < 1 || kind > 4) return;
 
@@ -176,7 +178,7 @@ void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
     if (screen == nullptr) return;
     const int price = cost(row);
     if (souls < price) {
-        screen->fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
+        screen->fnc_SetKeikoku(Device::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
     } else if (UpdateDB::fnc_upd_user003(souls - price)) {
         screen->fnc_Game_setCollection(kind);
     }

@@ -3,17 +3,21 @@
 
 #include "Ad_Banner.h"
 #include "AppSettings.h"
+#include "BonusNotice.h"
 #include "BrowserLauncher.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
 #include "CreateDB.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "HelpScene.h"
 #include "ImobileModule.h"
 #include "KeikokuLayer.h"
 #include "MainScene.h"
 #include "ModeSelectScene.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UtilClass.h"
@@ -72,7 +76,7 @@ bool TopScene::init() {
     // The database must exist and hold the shipped data before the bonus check reads it.
     m_dataReady = CreateDB::fnc_dbverChk();
     ScreenSetUp::playMusic(kTitleMusic);
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     fnc_SetAd();
     if (japanese) {
         ImobileModule::addObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId,
@@ -92,11 +96,11 @@ TopScene::~TopScene() {
     if (m_observing) {
         ImobileModule::removeObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId);
     }
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void TopScene::fnc_SetLayout() {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
@@ -164,7 +168,7 @@ void TopScene::fnc_SetLayout() {
 }
 
 void TopScene::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     // Without a readable, writable save both games would start empty and lose what is played.
     if ((tag == kTagBtnStart || tag == kTagBtnExtra) && !m_dataReady) {
         fnc_dataNotice();
@@ -191,7 +195,7 @@ void TopScene::fnc_PushBtn(Ref*, int tag) {
             return;
         case kTagBtnConfig: {
             ConfigLayer* config = ConfigLayer::create(kConfigModeTitle);
-            UtilClass::fnc_addCentred(this, config, kZDialog);
+            ScreenLayout::fnc_addCentred(this, config, kZDialog);
             return;
         }
         case kTagBtnHelp: {
@@ -223,7 +227,7 @@ void TopScene::leaveForPushedScene(Scene* (*factory)()) {
 
 void TopScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 3);
+        ScreenLayout::fnc_addCentred(this, banner, 3);
     }
 }
 
@@ -235,19 +239,19 @@ void TopScene::fnc_dataNotice() {
     log("the saved game cannot be read or written; START waits");
     // On the two lines of the notice's one (smaller) text size; the other two stay empty.
     ConfilmLayer* notice =
-        UtilClass::isJapaneseDevice()
+        Device::isJapaneseDevice()
             ? ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "空き容量と保存先を確かめ、再起動してください。", "",
                                    "", ConfilmMode::Info)
             : ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "Check free space and folder, then restart .", "",
                                    "", ConfilmMode::Info);
-    UtilClass::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
+    ScreenLayout::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
 }
 
-void TopScene::fnc_timechk() { UtilClass::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, kZDialog); }
+void TopScene::fnc_timechk() { BonusNotice::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, kZDialog); }
 
 void TopScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
-    if (UtilClass::isJapaneseDevice()) {
+    if (Device::isJapaneseDevice()) {
         ImobileModule::show(AppSettings::kImobileFullScreenSpotId);
     } else {
         Director::getInstance()->end();

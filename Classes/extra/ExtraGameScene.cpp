@@ -8,13 +8,18 @@
 #include "ColectiomFire.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "ExtraModeMonster.h"
 #include "ExtraModeUnit.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
+#include "Souls.h"
 #include "StoredNumber.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
@@ -112,11 +117,11 @@ ExtraGameScene::~ExtraGameScene() {
     stopped = true;
     ADFMovieReward::detachDelegate(kVideoAppId);
     destroying = 1;
-    if (UtilClass::isJapaneseDevice()) {
+    if (Device::isJapaneseDevice()) {
         fnc_remove_nativeAd();
         setAds(nullptr);
     }
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void ExtraGameScene::startBattleMusic() {
@@ -152,7 +157,7 @@ void ExtraGameScene::fnc_SetLayout() {
 
 void ExtraGameScene::fnc_ResetMoney() {
     removeChildByTag(ExtraGameSceneChildTag::money, true);
-    UtilClass::fnc_addCentred(this, MoneyLayer::create(0), 6, ExtraGameSceneChildTag::money);
+    ScreenLayout::fnc_addCentred(this, MoneyLayer::create(0), 6, ExtraGameSceneChildTag::money);
 }
 
 void ExtraGameScene::fnc_ResetlabrlMoney() {
@@ -160,7 +165,7 @@ void ExtraGameScene::fnc_ResetlabrlMoney() {
 }
 
 void ExtraGameScene::fnc_SetAd() {
-    if (Ad_Banner* banner = Ad_Banner::create()) UtilClass::fnc_addCentred(this, banner, 3, -1);
+    if (Ad_Banner* banner = Ad_Banner::create()) ScreenLayout::fnc_addCentred(this, banner, 3, -1);
 }
 
 void ExtraGameScene::fnc_set_stage() {
@@ -202,7 +207,7 @@ void ExtraGameScene::fnc_set_monster() {
 
 void ExtraGameScene::fnc_set_status() {
     const float h = visibleSize.height;
-    const std::string nameFont = UtilClass::fnc_languageFont();
+    const std::string nameFont = Device::fnc_languageFont();
     const Size box(180, 40);
     const int ids[3] = {unitId1, unitId2, unitId3};
     for (int s = 1; s <= 3; ++s) {
@@ -356,7 +361,7 @@ void ExtraGameScene::fnc_SetDamege(int x, int y, int damage) {
     number->runAction(Sequence::create(
         Spawn::create(MoveBy::create(1.5f, Vec2(40, 50)), FadeOut::create(1.5f), ScaleBy::create(1.5f, 1.5f)),
         RemoveSelf::create()));
-    UtilClass::fnc_playEffect("res/SE/atk.mp3");
+    Device::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void ExtraGameScene::stage_chk() {
@@ -426,7 +431,7 @@ void ExtraGameScene::game_over() {
 
     const int bonus = round * 100;
     const int total = damageDealt + bonus - damageTaken;
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string font = japanese ? "fonts/HiraginoKakuGoStdNW8.otf" : kTimesFont;
     const struct {
         std::string text;
@@ -498,18 +503,18 @@ void ExtraGameScene::onTouchMoved(Touch*) {}
 void ExtraGameScene::onTouchEnded(Touch*) {}
 
 void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
-    const bool japanese = UtilClass::isJapaneseDevice();
+    Device::fnc_playEffect("res/SE/Select.mp3");
+    const bool japanese = Device::isJapaneseDevice();
     switch (tag) {
         case ExtraGameSceneButtonTag::offer:
-            UtilClass::fnc_addCentred(this, japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferExtra)
+            ScreenLayout::fnc_addCentred(this, japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferExtra)
                                 : ConfilmLayer::create("Look at the video ad .", "Get the soul 3 .", "", "",
                                                        ConfilmMode::VideoOfferExtra),
                        10, -1);
             return;
         case ExtraGameSceneButtonTag::config:
             // The battle goes on under the dialog.
-            UtilClass::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Extra), 11, -1);
+            ScreenLayout::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Extra), 11, -1);
             return;
         case ExtraGameSceneButtonTag::top: {
             fnc_remove_nativeAd();
@@ -518,7 +523,7 @@ void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
             director->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
             // The switch happens at the next frame; this scene is emptied now. The pressed
             // button's menu is released after this callback.
-            UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+            ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
             setTitle(nullptr);
             setSponsored(nullptr);
             setImageSprite(nullptr);
@@ -534,10 +539,10 @@ void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
 }
 
 void ExtraGameScene::fnc_SetKeikoku(const std::string& text) {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(text);
-    UtilClass::fnc_addCentred(screen, toast, 12);
+    ScreenLayout::fnc_addCentred(screen, toast, 12);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -578,7 +583,7 @@ void ExtraGameScene::startPlaying(const char* appID, const char* adnetworkKey) {
 void ExtraGameScene::finishedPlaying(const char* appID) {
     log("finishedPlaying %s", appID);
     // No reward written, no reward to announce.
-    if (!UtilClass::fnc_addSoul(kVideoSouls)) return;
+    if (!Souls::fnc_addSoul(kVideoSouls)) return;
     UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "2");
 }
 
@@ -613,7 +618,7 @@ void ExtraGameScene::fnc_ad_douga_finish() {
     const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 2;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
-    if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
+    if (pending) fnc_SetKeikoku(Device::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
 }
 
 // --- native ad ------------------------------------------------------------------------------
@@ -621,7 +626,7 @@ void ExtraGameScene::fnc_ad_douga_finish() {
 void ExtraGameScene::fnc_remove_nativeAd() { NativeAdPanel::unregister(getNativeAdViewId()); }
 
 void ExtraGameScene::fnc_nativeAd() {
-    if (!UtilClass::isJapaneseDevice()) return;
+    if (!Device::isJapaneseDevice()) return;
     adPanel.build(this, Director::getInstance()->getVisibleSize(), 7, 7);
 }
 

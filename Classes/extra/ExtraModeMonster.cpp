@@ -2,9 +2,9 @@
 #include "ExtraModeMonster.h"
 
 #include "CheckedCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Log.h"
@@ -19,7 +19,7 @@ ExtraModeMonster* ExtraModeMonster::create(int mode, int round) {
 
 ExtraModeMonster::~ExtraModeMonster() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool ExtraModeMonster::init(int mode, int round) {

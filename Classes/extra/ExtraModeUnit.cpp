@@ -2,7 +2,8 @@
 #include "ExtraModeUnit.h"
 
 #include "CheckedCreate.h"
-#include "UtilClass.h"
+#include "Device.h"
+#include "ScreenTeardown.h"
 
 #include "Action.h"
 
@@ -15,7 +16,7 @@ ExtraModeUnit* ExtraModeUnit::create(int unitId, int x, int y) {
 }
 
 ExtraModeUnit::~ExtraModeUnit() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 bool ExtraModeUnit::init(int id, int x, int y) {
@@ -24,7 +25,7 @@ bool ExtraModeUnit::init(int id, int x, int y) {
     achivment_bonus_row bonus;
     for (auto& field : bonus) field = std::string("0");
     if (!readUnit("ExtraModeUnit", id, x, y, unit, bonus)) return false;
-    m_name = UtilClass::isJapaneseDevice() ? unit[unit_col::name] : unit[unit_col::name_eng];
+    m_name = Device::isJapaneseDevice() ? unit[unit_col::name] : unit[unit_col::name_eng];
     m_state = ExtraModeUnitState::idle;
 
     if (!createcharcter()) return false;

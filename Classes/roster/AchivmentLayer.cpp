@@ -2,10 +2,11 @@
 #include "AchivmentLayer.h"
 
 #include "DBRows.h"
+#include "Device.h"
 #include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Label.h"
 #include "Sprite.h"
@@ -37,7 +38,7 @@ AchivmentLayer* AchivmentLayer::create(int id, int index) {
 bool AchivmentLayer::initWithId(int id, int index) { return initRow(id, index); }
 
 AchivmentLayer::~AchivmentLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void AchivmentLayer::fnc_SetLayout() {
@@ -46,8 +47,8 @@ void AchivmentLayer::fnc_SetLayout() {
     a[achivment_col::lockflg] = "1";
     SelectDB::fnc_achivment001(a, m_id);
 
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const std::string& name = japanese ? a[achivment_col::name] : a[achivment_col::name_eng];
     const std::string stage = a[achivment_col::unlockstage];
     const std::string unlock =

@@ -7,9 +7,10 @@
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
-#include "UtilClass.h"
+#include "ScreenTeardown.h"
 
 #include "Scene.h"
 #include "ScrollView.h"
@@ -53,7 +54,7 @@ bool AchivmentScene::init() {
 }
 
 AchivmentScene::~AchivmentScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void AchivmentScene::fnc_SetLayout() {
@@ -85,20 +86,20 @@ void AchivmentScene::fnc_SetLayout() {
 
 void AchivmentScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 4);
+        ScreenLayout::fnc_addCentred(this, banner, 4);
     }
 }
 
 void AchivmentScene::fnc_ResetMoney() {
-    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) UtilClass::fnc_addCentred(this, money, 3, kTagMoney);
+    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) ScreenLayout::fnc_addCentred(this, money, 3, kTagMoney);
 }
 
 void AchivmentScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagBtn);
+    if (BtnLayer* bar = BtnLayer::create()) ScreenLayout::fnc_addCentred(this, bar, 3, kTagBtn);
 }
 
 void AchivmentScene::fnc_ResetHeader() {
-    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
+    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) ScreenLayout::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void AchivmentScene::fnc_ResetlabrlMoney() {

@@ -4,9 +4,9 @@
 #include "AchivmentLayer.h"
 #include "DBRows.h"
 #include "EventListenerGesture.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "EventDispatcher.h"
@@ -44,7 +44,7 @@ bool AchivmentScroll::init() {
 }
 
 AchivmentScroll::~AchivmentScroll() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 // The list turns no pages: its gestures are only logged.

@@ -1,9 +1,13 @@
 // The reincarnation bonus panel: its rows, their locks and the five purchases.
 #include "BonusLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "KeikokuLayer.h"
+#include "ScreenLayout.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -143,12 +147,12 @@ bool BonusLayer::init() {
     fnc_SetLayout();
 
     // Modal: every touch ends here unless the panel's own buttons, drawn above it, take it.
-    UtilClass::fnc_swallowTouches(this);
+    ScreenLayout::fnc_swallowTouches(this);
     return true;
 }
 
 BonusLayer::~BonusLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void BonusLayer::fnc_SetLayout() {
@@ -167,8 +171,8 @@ void BonusLayer::fnc_ReSetStatus() {
     for (int tag = kTagCaptionBase; tag < kTagCaptionBase + 5; ++tag) removeChildByTag(tag, true);
 
     const BonusUnit unit = readUnit(unitId);
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const float s = japanese ? 20 : 18;
 
     auto label = [this](int tag, int z, const char* labelFont, float size, const Size& box, TextHAlignment align,
@@ -229,9 +233,9 @@ void BonusLayer::fnc_ReSetStatus() {
 }
 
 void BonusLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     // While the panel exists the status screen is the one showing.
-    auto* screen = dynamic_cast<StatusScene*>(UtilClass::CurrentScreenLayer("StatusScene"));
+    auto* screen = dynamic_cast<StatusScene*>(CurrentScreenLayer("StatusScene"));
     if (screen == nullptr) return;
 
     if (tag == kTagBtnClose) {
@@ -246,9 +250,9 @@ void BonusLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void BonusLayer::buy(StatusScene* screen, int tag) {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     auto refuse = [screen](const char* message) {
-        UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
+        Device::fnc_playEffect("res/SE/Cancel.mp3");
         screen->fnc_SetKeikoku(message);
     };
     const char* levelShort = japanese ? "Lvが足りません" : "Lv is not enough";
@@ -280,7 +284,7 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
             notStored();
             return;
         }
-        UtilClass::fnc_playEffect("res/SE/lvup.mp3");
+        Device::fnc_playEffect("res/SE/lvup.mp3");
     };
 
     switch (tag) {

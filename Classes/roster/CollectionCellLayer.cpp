@@ -2,14 +2,16 @@
 #include "CollectionCellLayer.h"
 
 #include "CollectionScene.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "KeikokuLayer.h"
 #include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UpdateDB.h"
-#include "UtilClass.h"
 
 #include "Label.h"
 #include "Log.h"
@@ -54,7 +56,7 @@ std::string description(int id, bool japanese) {
     }
 }
 
-CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(UtilClass::CurrentScreenLayer("CollectionScene")); }
+CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(CurrentScreenLayer("CollectionScene")); }
 
 }  // namespace
 
@@ -65,7 +67,7 @@ CollectionCellLayer* CollectionCellLayer::create(int id, int index) {
 bool CollectionCellLayer::initWithId(int id, int index) { return initRow(id, index); }
 
 CollectionCellLayer::~CollectionCellLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 int CollectionCellLayer::lineY() const { return static_cast<int>(visibleSize.height - m_top - m_pitch * m_index); }
@@ -87,8 +89,8 @@ void CollectionCellLayer::fnc_status_reset() {
     const int lv = stored::integer(c[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
     const float y0 = static_cast<float>(lineY());
 
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const std::string price = std::to_string((lv + 1) * kSoulsPerLevel) + (japanese ? "魂" : "Soul");
 
     if (Sprite* icon = Sprite::create(c[collection_col::filemame])) {
@@ -134,7 +136,7 @@ void CollectionCellLayer::fnc_status_reset() {
 void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
     if (tag == kTagBtnLvUp) {
         // The press sounds the same whatever follows: refusals play no sound of their own.
-        UtilClass::fnc_playEffect("res/SE/Select.mp3");
+        Device::fnc_playEffect("res/SE/Select.mp3");
         levelUp();
     }
     // Removes the menu of the button being pressed; the engine frees it after this callback.
@@ -143,7 +145,7 @@ void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void CollectionCellLayer::levelUp() {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     user_row user;
     user[user_col::soulA] = "";
     SelectDB::fnc_user001(user);

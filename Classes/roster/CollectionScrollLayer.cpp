@@ -2,7 +2,7 @@
 #include "CollectionScrollLayer.h"
 
 #include "CollectionCellLayer.h"
-#include "UtilClass.h"
+#include "ScreenTeardown.h"
 
 #include "Director.h"
 
@@ -30,5 +30,5 @@ bool CollectionScrollLayer::init() {
 }
 
 CollectionScrollLayer::~CollectionScrollLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }

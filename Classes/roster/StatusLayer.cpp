@@ -1,9 +1,13 @@
 // The status page and the level-up purchase.
 #include "StatusLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
+#include "EffectiveStats.h"
 #include "KeikokuLayer.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -83,7 +87,7 @@ bool StatusLayer::init() {
 }
 
 StatusLayer::~StatusLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void StatusLayer::fnc_SetLayout() {
@@ -115,13 +119,13 @@ void StatusLayer::fnc_ReSetStatus() {
     SelectDB::fnc_unit001(unit, unitId);
     achivment_bonus_row bonus;
     SelectDB::fnc_achivment004(bonus);
-    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus);
+    const EffectiveStats stats = unit_effective_stats(unit, bonus);
     const auto [lv, cap] = unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]);
 
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string name = japanese ? unit[unit_col::name] : unit[unit_col::name_eng];
     const std::string tenseiCaption = japanese ? "転生" : "Reincarnation";
-    const char* captionFont = UtilClass::fnc_languageFont();
+    const char* captionFont = Device::fnc_languageFont();
     const float captionSize = japanese ? 26 : 22;
 
     if (Sprite* portrait = Sprite::create("res/actor_MV/" + unit[unit_col::actor])) {
@@ -175,9 +179,9 @@ void StatusLayer::fnc_ReSetStatus() {
 }
 
 void StatusLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     // While the page exists the status screen is the one showing.
-    auto* screen = dynamic_cast<StatusScene*>(UtilClass::CurrentScreenLayer("StatusScene"));
+    auto* screen = dynamic_cast<StatusScene*>(CurrentScreenLayer("StatusScene"));
     if (screen == nullptr) return;
 
     if (tag == kTagBtnTensei) {
@@ -189,7 +193,7 @@ void StatusLayer::fnc_PushBtn(Ref*, int tag) {
 
     const LvUpResult result =
         fnc_buyLevels(unitId, 1, [screen](const std::string& message) { screen->fnc_SetKeikoku(message); });
-    if (result == LvUpResult::overCap) UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    if (result == LvUpResult::overCap) Device::fnc_playEffect("res/SE/Select.mp3");
     if (result != LvUpResult::bought) return;
     for (int position = 0; position < 4; ++position) fnc_lvup(position);
     screen->fnc_ResetlabrlMoney();
@@ -215,7 +219,7 @@ void StatusLayer::fnc_lvup(int position) {
 }
 
 LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<void(const std::string&)>& warn) {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
     const auto [lv, cap] = unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]);
@@ -238,7 +242,7 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
     DBTransaction purchase;
     const UtilClass::GoldChange paid = UtilClass::fnc_goldChange(price, 0);
     if (paid == UtilClass::GoldChange::refused) {
-        UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
+        Device::fnc_playEffect("res/SE/Cancel.mp3");
         warn(japanese ? "Goldが足りません" : "Gold is not enough");
         return LvUpResult::goldShort;
     }
@@ -257,6 +261,6 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
         warn(KeikokuLayer::fnc_saveFailedText());
         return LvUpResult::notWritten;
     }
-    UtilClass::fnc_playEffect("res/SE/lvup.mp3");
+    Device::fnc_playEffect("res/SE/lvup.mp3");
     return LvUpResult::bought;
 }

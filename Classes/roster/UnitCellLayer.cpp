@@ -1,8 +1,11 @@
 // A unit list row: its two forms, its buttons and the level purchase around the shared rule.
 #include "UnitCellLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusLayer.h"
 #include "StatusScene.h"
@@ -69,7 +72,7 @@ bool UnitCellLayer::initWithUnit(int id, int rowIndex, int lock) {
 }
 
 UnitCellLayer::~UnitCellLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * m_index); }
@@ -87,7 +90,7 @@ void UnitCellLayer::fnc_status_reset() {
     unit_row u;
     SelectDB::fnc_unit001(u, m_id);
     const auto [lv, cap] = unitLevels(u[unit_col::lv], u[unit_col::lv_max]);
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string name = japanese ? u[unit_col::name] : u[unit_col::name_eng];
     for (int tag : kRebuiltTags) removeChildByTag(tag, true);
 
@@ -169,14 +172,14 @@ void UnitCellLayer::fnc_PushBtn(Ref*, int tag) {
     fnc_enable(1);
 
     if (tag == kTagBtnStatus) {
-        UtilClass::fnc_playEffect("res/SE/Select.mp3");
+        Device::fnc_playEffect("res/SE/Select.mp3");
         // The status screen reads the unit from here while it is built.
         UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(m_id));
         SimpleAudioEngine::getInstance()->stopBackgroundMusic();
         Director::getInstance()->replaceScene(
             TransitionCrossFade::create(kStatusFadeSeconds, StatusScene::createScene()));
     } else if (tag == kTagBtnAdd1 || tag == kTagBtnAdd10) {
-        auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"));
+        auto* screen = dynamic_cast<UnitScene*>(CurrentScreenLayer("UnitScene"));
         const int n = tag == kTagBtnAdd1 ? 1 : 10;
         const LvUpResult result = StatusLayer::fnc_buyLevels(m_id, n, [screen](const std::string& message) {
             if (screen) screen->fnc_SetKeikoku(message);

@@ -1,9 +1,12 @@
 // The paged unit list: rows of the stored page, page label, arrows and page swipes.
 #include "UnitScrollLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "EventListenerGesture.h"
 #include "PageCounter.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UnitCellLayer.h"
@@ -81,7 +84,7 @@ bool UnitScrollLayer::init() {
 }
 
 UnitScrollLayer::~UnitScrollLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 void UnitScrollLayer::fnc_SetLayout() {
@@ -146,11 +149,11 @@ void UnitScrollLayer::fnc_pageRight() {
 }
 
 void UnitScrollLayer::showPage(int page) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     UtilClass::fnc_set_pref(0, "pref_unit_page", std::to_string(page));
     fnc_UnsetUnit();
     fnc_SetLayout();
-    if (auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"))) screen->fnc_scroll_reset();
+    if (auto* screen = dynamic_cast<UnitScene*>(CurrentScreenLayer("UnitScene"))) screen->fnc_scroll_reset();
 }
 
 void UnitScrollLayer::fnc_PushBtn(Ref*, int tag) {

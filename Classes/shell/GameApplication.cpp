@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "Clock.h"
 #include "CollectionScene.h"
+#include "CurrentScreenLayer.h"
 #include "Director.h"
 #include "ExtraGameScene.h"
 #include "GLView.h"
@@ -53,10 +54,10 @@ const MoneyRefresh kMoneyRefreshes[] = {
 
 void storeLeaveTime() { UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now())); }
 
-MainScene* mainScreen() { return dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return dynamic_cast<MainScene*>(CurrentScreenLayer("MainScene")); }
 
 ExtraGameScene* extraScreen() {
-    return dynamic_cast<ExtraGameScene*>(UtilClass::CurrentScreenLayer("ExtraGameScene"));
+    return dynamic_cast<ExtraGameScene*>(CurrentScreenLayer("ExtraGameScene"));
 }
 
 // The screen showing runs again: the main screen's battle, or the extra battle frozen by a video
@@ -158,7 +159,7 @@ void GameApplication::applicationWillEnterForeground() {
     UtilClass::fnc_timechk();
     for (const MoneyRefresh& row : kMoneyRefreshes) {
         if (name != row.screenName) continue;
-        if (Layer* layer = UtilClass::CurrentScreenLayer(name)) row.refresh(layer);
+        if (Layer* layer = CurrentScreenLayer(name)) row.refresh(layer);
         break;
     }
     storeLeaveTime();

@@ -2,7 +2,8 @@
 #include "Ad_Banner.h"
 
 #include "AppSettings.h"
-#include "UtilClass.h"
+#include "Device.h"
+#include "ScreenTeardown.h"
 
 #include "Director.h"
 #include "ImobileModule.h"
@@ -29,11 +30,11 @@ bool Ad_Banner::init() {
 }
 
 Ad_Banner::~Ad_Banner() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void Ad_Banner::fnc_SetLayout() {
-    if (!UtilClass::isJapaneseDevice()) return;
+    if (!Device::isJapaneseDevice()) return;
     // The banner sends no callbacks the game listens to; it just stays on screen.
     ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
                                       AppSettings::kImobileBannerSpotId);

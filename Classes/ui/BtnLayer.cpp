@@ -2,9 +2,12 @@
 #include "BtnLayer.h"
 
 #include "BrowserLauncher.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "MainScene.h"
 #include "ScreenSwitch.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UtilClass.h"
@@ -88,7 +91,7 @@ bool BtnLayer::init() {
 }
 
 BtnLayer::~BtnLayer() {
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void BtnLayer::fnc_SetLayout() {
@@ -115,9 +118,9 @@ void BtnLayer::fnc_SetLayout() {
 }
 
 void BtnLayer::fnc_PushBtn(Ref*, int tag) {
-    Node* current = UtilClass::CurrentScreenLayer();
+    Node* current = CurrentScreenLayer();
     const std::string name = current ? current->getName() : "";
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
 
     // Every switch tears this bar down with its screen: nothing of it is touched afterwards.
     switch (tag) {
@@ -130,7 +133,7 @@ void BtnLayer::fnc_PushBtn(Ref*, int tag) {
             const ListScreen list = listScreenFor(tag);
             if (name == list.name) return;
             // Leaving the main screen saves its battle first (the save also stops it).
-            if (auto* main = dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
+            if (auto* main = dynamic_cast<MainScene*>(CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
             ScreenSwitch(current, list.target, true);
             return;
         }

@@ -2,9 +2,9 @@
 #include "MoneyLayer.h"
 
 #include "DBRows.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -67,7 +67,7 @@ bool MoneyLayer::initWithType(int type) {
 }
 
 MoneyLayer::~MoneyLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void MoneyLayer::fnc_SetLayout() {

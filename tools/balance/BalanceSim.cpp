@@ -3,11 +3,13 @@
 #include "BalanceSim.h"
 
 #include "BonusLayer.h"
+#include "BonusNotice.h"
 #include "CollectionCellLayer.h"
 #include "CollectionScene.h"
 #include "ConfilmLayer.h"
 #include "DBRows.h"
 #include "Director.h"
+#include "EffectiveStats.h"
 #include "GameApplication.h"
 #include "MainCollectionLayer.h"
 #include "MainScene.h"
@@ -59,6 +61,7 @@ constexpr int64_t kNight = 8 * 3600;
 class ViewlessApp : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
+        UtilClass::fnc_setBonusCheck(BonusNotice::fnc_bonusCheck);
         Director* director = Director::getInstance();
         director->setDisplayStats(false);
         director->setAnimationInterval(static_cast<float>(kFrame));
@@ -96,7 +99,7 @@ struct Unit {
 // shares.
 Unit unitOf(const unit_row& u) {
     const achivment_bonus_row none = {"0", "0", "0"};
-    const int atk = UtilClass::unit_effective_stats(u, none).atk;
+    const int atk = unit_effective_stats(u, none).atk;
     return {toInt(u[0]), toInt(u[6]), toInt(u[7]), atk, toInt(u[17]), toInt(u[22]), toInt(u[20])};
 }
 
