@@ -15,7 +15,6 @@
 #include "Layer.h"
 #include "Log.h"
 #include "MainScene.h"
-#include "Scene.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
 #include "TopScene.h"
@@ -67,12 +66,6 @@ void resumeScreen() {
     if (ExtraGameScene* extra = extraScreen()) extra->fnc_endUnreportedVideo();
 }
 
-// Child 1 of the running scene, whatever its name; null when none shows (also in a transition).
-Node* anyScreenLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    return (scene && scene->getChildrenCount() > 1) ? scene->getChildAt(1) : nullptr;
-}
-
 // Finishes a pending reward on the screen that earned it. False when that screen is not showing.
 bool finishVideoReward(int flag) {
     if (flag == static_cast<int>(VideoRewardFlag::main)) {
@@ -116,7 +109,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     log("バックグラウンドに移動");
-    if (!anyScreenLayer()) return;
+    if (!CurrentScreenLayer()) return;
     // The battle is written before the leave time, so the next bonus check counts from a saved state.
     if (MainScene* screen = mainScreen()) screen->fnc_SaveGame();
     storeLeaveTime();
@@ -141,7 +134,7 @@ void GameApplication::applicationWillEnterForeground() {
         UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     }
 
-    Node* screen = anyScreenLayer();
+    Node* screen = CurrentScreenLayer();
     const std::string name = screen ? screen->getName() : std::string();
     resumeScreen();
 
