@@ -1,4 +1,4 @@
-// The souls gains: one rule for every reward paid in souls.
+// The souls a battle bonus or a watched video pays, added within their cap of 9999.
 #pragma once
 
 namespace Souls {
