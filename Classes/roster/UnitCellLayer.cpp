@@ -132,7 +132,8 @@ void UnitCellLayer::fnc_status_reset() {
     figure->setScale(1.3f);
     addChild(figure, 2, kTagFigure);
 
-    auto price = [&](int n) -> std::string {
+    // The bindings by name: clang before 16 cannot capture a structured binding.
+    auto price = [&, lv = lv, cap = cap](int n) -> std::string {
         if (lv + n > cap) return "- G";
         lvup_sum_row sum;
         SelectDB::fnc_lvup001(sum, lv + 1, lv + n, integer(u[unit_col::lvpt], "unit.lvpt", kGrowthSet),
