@@ -20,10 +20,10 @@ public:
     ~GameUnitEnamy() override;
 
     using engine::Sprite::init;
-    virtual bool init(const std::string& monsterId);
+    virtual bool init(const std::string& decimalId);
 
     // Restores a saved monster's HP.
-    void fnc_set_hp(int hp) { m_hp = hp; }
+    void fnc_set_hp(int value) { hp = value; }
 
     void getAction();
     // Pays the gold once, then fades out and removes itself.
@@ -33,6 +33,6 @@ protected:
     GameUnitEnamy() = default;
 
 private:
-    int m_monsterId = 0;
-    std::string m_imageName;
+    int monsterId = 0;
+    std::string imageName;
 };

@@ -39,7 +39,7 @@ public:
     bool createcharcter();
 
     // Seconds per point walked now (lowered while the SPD power-up runs).
-    float getMoveFactor() const { return m_moveFactor; }
+    float getMoveFactor() const { return moveFactor; }
 
 protected:
     GameUnitPlayer() = default;

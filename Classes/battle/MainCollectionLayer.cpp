@@ -28,13 +28,13 @@ int cost(const collection_row& row) {
     return stored::integer(row[collection_col::cost], "collection.cost", stored::kSoulCount);
 }
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
 // Per kind k (1-4): button 2 + k, soul icon 6 + k, price label 10 + k, level label 14 + k.
-const int kTagBtnBase = 2;
-const int kTagIconBase = 6;
-const int kTagPriceBase = 10;
-const int kTagLevelBase = 14;
+constexpr int kTagBtnBase = 2;
+constexpr int kTagIconBase = 6;
+constexpr int kTagPriceBase = 10;
+constexpr int kTagLevelBase = 14;
 
 const char* kFont = "fonts/Times New Roman.ttf";
 

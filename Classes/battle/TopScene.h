@@ -45,6 +45,6 @@ private:
     void fnc_dataNotice();
 
     engine::Size visibleSize;
-    bool m_observing = false;  // the close observer is registered (Japanese devices)
-    bool m_dataReady = false;  // the database check passed: the save can be read and written
+    bool observing = false;  // the close observer is registered (Japanese devices)
+    bool dataReady = false;  // the database check passed: the save can be read and written
 };

@@ -23,10 +23,10 @@ public:
     // Effective stats from the unit row and the unlocked achievements; (x, y) is home.
     using engine::Sprite::init;
     virtual bool init(int unitId, int x, int y);
-    virtual int getlv() { return m_lv; }
-    virtual std::string getSt_name() { return m_name; }
-    virtual void setSt_name(const std::string& name) { m_name = name; }
-    virtual std::string getname() { return m_name; }
+    virtual int getlv() { return lv; }
+    virtual std::string getSt_name() { return name; }
+    virtual void setSt_name(const std::string& value) { name = value; }
+    virtual std::string getname() { return name; }
 
     // At home, facing the viewer, fading in.
     void getAction();
@@ -47,5 +47,5 @@ protected:
     ExtraModeUnit() = default;
 
 private:
-    std::string m_name;
+    std::string name;
 };

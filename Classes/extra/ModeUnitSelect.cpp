@@ -38,16 +38,16 @@ const int int_tag_UnitLayer = 100;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagPrompt = 3;
-const int kTagMap = 4;
-const int kTagSortieMenu = 6;
-const int kTagSortieCaption = 7;
-const int kTagArrowMenu = 9;
-const int kTagPageLabel = 10;
-const int kTagSlotIcon1 = 13;
-const int kTagCount = 16;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagPrompt = 3;
+constexpr int kTagMap = 4;
+constexpr int kTagSortieMenu = 6;
+constexpr int kTagSortieCaption = 7;
+constexpr int kTagArrowMenu = 9;
+constexpr int kTagPageLabel = 10;
+constexpr int kTagSlotIcon1 = 13;
+constexpr int kTagCount = 16;
 
 const int int_tag_btn_arrow_left = 11;
 const int int_tag_btn_arrow_right = 12;

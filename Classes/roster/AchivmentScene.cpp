@@ -22,11 +22,11 @@ using namespace engine;
 namespace {
 
 // SharedBarTags of this screen.
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagMoney = 3;
-const int kTagBtn = 4;
-const int kTagScroll = 5;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagMoney = 3;
+constexpr int kTagBtn = 4;
+constexpr int kTagScroll = 5;
 
 const int kHeaderType = 3;
 const int kMoneyBarType = 1;

@@ -28,21 +28,21 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagHeader = 4;
-const int kTagPriceBase = 5;        // rows 1-5: 5-9
-const int kTagDescriptionBase = 10;  // rows 1-5: 10-14
-const int kTagSoulIcon = 15;
-const int kTagCaptionBase = 22;     // rows 1-5: 22-26
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagHeader = 4;
+constexpr int kTagPriceBase = 5;        // rows 1-5: 5-9
+constexpr int kTagDescriptionBase = 10;  // rows 1-5: 10-14
+constexpr int kTagSoulIcon = 15;
+constexpr int kTagCaptionBase = 22;     // rows 1-5: 22-26
 
 // BonusLayer buttons
-const int kTagBtnClose = 3;
-const int kTagBtnCap = 17;
-const int kTagBtnHp = 18;
-const int kTagBtnAtk = 19;
-const int kTagBtnDef = 20;
-const int kTagBtnSoul = 21;
+constexpr int kTagBtnClose = 3;
+constexpr int kTagBtnCap = 17;
+constexpr int kTagBtnHp = 18;
+constexpr int kTagBtnAtk = 19;
+constexpr int kTagBtnDef = 20;
+constexpr int kTagBtnSoul = 21;
 
 const int kSoulCap = 9999;
 const int kSoulPriceGold = 1000;

@@ -14,7 +14,7 @@ public:
     // The row of power-up `id` (1-5) at row `index` from the top. Null when the set-up fails.
     static CollectionCellLayer* create(int id, int index);
     // False when the engine's layer set-up fails.
-    virtual bool initWithId(int id, int index);
+    virtual bool initWithId(int rowId, int rowIndex);
     ~CollectionCellLayer() override;
 
     // Background, then the rest through fnc_status_reset.
@@ -33,6 +33,6 @@ private:
     void levelUp();
     int lineY() const;
 
-    int m_pitch = 150;
-    int m_top = 75;
+    int pitch = 150;
+    int top = 75;
 };

@@ -28,28 +28,28 @@ using namespace engine;
 
 namespace {
 
-const int kTagPortrait = 1;
-const int kTagMenu = 3;
-const int kTagName = 7;
-const int kTagHp = 8;
-const int kTagAtk = 9;
-const int kTagDef = 10;
-const int kTagLevel = 11;
-const int kTagStar = 12;
-const int kTagCaptionTensei = 14;
-const int kTagCaptionLvup = 15;
-const int kTagPrice = 16;
-const int kTagRebirth = 19;
-const int kTagHpSoul = 20;
-const int kTagAtkSoul = 21;
-const int kTagDefSoul = 22;
+constexpr int kTagPortrait = 1;
+constexpr int kTagMenu = 3;
+constexpr int kTagName = 7;
+constexpr int kTagHp = 8;
+constexpr int kTagAtk = 9;
+constexpr int kTagDef = 10;
+constexpr int kTagLevel = 11;
+constexpr int kTagStar = 12;
+constexpr int kTagCaptionTensei = 14;
+constexpr int kTagCaptionLvup = 15;
+constexpr int kTagPrice = 16;
+constexpr int kTagRebirth = 19;
+constexpr int kTagHpSoul = 20;
+constexpr int kTagAtkSoul = 21;
+constexpr int kTagDefSoul = 22;
 
 // StatusLayer buttons
-const int kTagBtnTensei = 4;
-const int kTagBtnLvup = 13;
+constexpr int kTagBtnTensei = 4;
+constexpr int kTagBtnLvup = 13;
 
 // Everything a refresh rebuilds.
-const int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
+constexpr int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
                               kTagLevel,    kTagStar,          kTagCaptionTensei, kTagCaptionLvup, kTagPrice,
                               kTagRebirth,  kTagHpSoul,        kTagAtkSoul,     kTagDefSoul};
 

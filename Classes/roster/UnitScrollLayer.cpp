@@ -26,8 +26,8 @@ using namespace engine;
 
 namespace {
 
-const int kTagPageLabel = 1;
-const int kTagArrowMenu = 4;
+constexpr int kTagPageLabel = 1;
+constexpr int kTagArrowMenu = 4;
 
 const int kRowsPerPage = 6;
 const int kLastPage = 5;

@@ -23,13 +23,13 @@ using namespace engine;
 
 namespace {
 
-const int kTagBtnMain = 8;
-const int kTagBtnUnit = 9;
-const int kTagBtnCollection = 10;
-const int kTagBtnRanking = 11;
-const int kTagBtnAchivment = 12;
-const int kTagBg = 13;
-const int kTagMenu = 14;
+constexpr int kTagBtnMain = 8;
+constexpr int kTagBtnUnit = 9;
+constexpr int kTagBtnCollection = 10;
+constexpr int kTagBtnRanking = 11;
+constexpr int kTagBtnAchivment = 12;
+constexpr int kTagBg = 13;
+constexpr int kTagMenu = 14;
 
 struct BarButton {
     int tag;

@@ -18,10 +18,10 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagTitle = 3;
-const int kTagBtnBack = 8;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagTitle = 3;
+constexpr int kTagBtnBack = 8;
 
 struct HeaderKind {
     const char* title;
