@@ -471,7 +471,7 @@ TEST_F(BarsTest, SwitchTearsDownAndKeepsDepth) {
     child->runAction(DelayTime::create(10));
     const size_t depth = Director::getInstance()->getStackDepth();
 
-    EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::MainScene, false));
+    EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::mainScene, false));
     EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
     d().frames(1);
     EXPECT_EQ(screenRef.get(), nullptr);

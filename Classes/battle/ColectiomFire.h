@@ -11,7 +11,7 @@ namespace ColectiomFireState {
 enum : int { ready = 0, flying = 1, spent = 2 };
 }
 
-// Owned by its battle screen as a child (main battle tag 9, scale 0.7, z 2).
+// Owned by its battle screen as a child (on the main battle at scale 0.7, z 2).
 class ColectiomFire : public engine::Sprite {
 public:
     // Null (and a log line) when power-up 5 or the meteor images cannot be read.

@@ -13,7 +13,7 @@ class Node;
 class Touch;
 }  // namespace engine
 
-// Owned by the main screen (tag 8, z 1); it owns every battle sprite as a child.
+// Owned by the main screen (z 1); it owns every battle sprite as a child.
 class GameLayer : public engine::Layer {
 public:
     // The children that tests look up; the others are the .cpp's own.

@@ -11,7 +11,7 @@ namespace GameUnitEnamyState {
 enum : int { alive = 0, dead = 1 };
 }
 
-// Owned by the battle layer as its child (tag 4); it removes itself 0.4 s after its defeat. Its
+// Owned by the battle layer as its child; it removes itself 0.4 s after its defeat. Its
 // state, stats and their accessors, the hit shake and its left edge come from BattleMonster.
 class GameUnitEnamy : public BattleMonster {
 public:

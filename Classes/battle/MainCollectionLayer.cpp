@@ -2,6 +2,7 @@
 #include "MainCollectionLayer.h"
 
 #include "DBRows.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
@@ -31,7 +32,6 @@ int cost(const collection_row& row) {
 constexpr int kTagBg = 1;
 constexpr int kTagMenu = 2;
 // Per kind k (1-4): button 2 + k, soul icon 6 + k, price label 10 + k, level label 14 + k.
-constexpr int kTagBtnBase = 2;
 constexpr int kTagIconBase = 6;
 constexpr int kTagPriceBase = 10;
 constexpr int kTagLevelBase = 14;
@@ -65,13 +65,7 @@ MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScree
 }  // namespace
 
 MainCollectionLayer* MainCollectionLayer::create() {
-    auto* layer = new (std::nothrow) MainCollectionLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) MainCollectionLayer(), &MainCollectionLayer::init);
 }
 
 bool MainCollectionLayer::init() {

@@ -45,14 +45,12 @@ using namespace engine;
 namespace {
 
 // MainSceneChildTag
-constexpr int kTagBattle = 8;
 constexpr int kTagBtnLayer = 9;
 constexpr int kTagButtonMenu = 14;
 constexpr int kTagMoney = 15;
 constexpr int kTagBg = 16;
 constexpr int kTagArrowMenu = 17;
 constexpr int kTagStrip = 20;
-constexpr int kTagCollection = 21;
 constexpr int kTagNotice = 23;
 constexpr int kTagOfferMenu = 24;
 constexpr int kTagSlotBase = 100;

@@ -46,7 +46,6 @@ constexpr int kTagCaption = 15;
 constexpr int kTagDataNotice = 30;
 
 // TopSceneButtonTag
-constexpr int kTagBtnStart = 3;
 constexpr int kTagBtnRanking = 4;
 constexpr int kTagBtnConfig = 5;
 constexpr int kTagBtnAppInfo = 7;

@@ -11,7 +11,7 @@ namespace ExtraModeMonsterState {
 enum : int { alive = 0, dead = 1 };
 }
 
-// Owned by the extra battle as its child (tag 10); the battle removes it, it never removes itself.
+// Owned by the extra battle as its child; the battle removes it, it never removes itself.
 // Its state, stats and their accessors, the hit shake and its left edge come from BattleMonster.
 class ExtraModeMonster : public BattleMonster {
 public:

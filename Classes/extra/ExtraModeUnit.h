@@ -11,7 +11,7 @@ namespace ExtraModeUnitState {
 enum : int { idle = 0, moving = 1, damage = 2, dead = 3, remove = 5 };
 }
 
-// Owned by the extra battle as its child (party tags 7-9, portraits 14-16); every state change
+// Owned by the extra battle as its child, one of the three party slots; every state change
 // of its own movement ends in an action callback. Its state, stats and their accessors, and its
 // right edge, come from BattleUnit.
 class ExtraModeUnit : public BattleUnit {

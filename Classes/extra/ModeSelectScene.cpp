@@ -179,5 +179,5 @@ void ModeSelectScene::fnc_ResetHeader() {
 }
 
 void ModeSelectScene::onKeyReleased(int keyCode) {
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::TopScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::topScene, false);
 }

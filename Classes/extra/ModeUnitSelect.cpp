@@ -90,11 +90,11 @@ bool ModeUnitSelect::init() {
     gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
     gesture->onSwipe = [this](SwipeDirection direction) {
         const int page = storedPage();
-        if (direction == SwipeDirection::Right) {
+        if (direction == SwipeDirection::right) {
             log("Swipe 右 RIGHT.");
             if (page > 0) storePage(page - 1);
             fnc_set_select_unit();
-        } else if (direction == SwipeDirection::Left) {
+        } else if (direction == SwipeDirection::left) {
             log("Swipe 左 LEFT.");
             if (page <= 1) storePage(page + 1);
             fnc_set_select_unit();
@@ -309,5 +309,5 @@ void ModeUnitSelect::showToast(const char* japanese, const char* english) {
 }
 
 void ModeUnitSelect::onKeyReleased(int keyCode) {
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::ModeSelectScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::modeSelectScene, false);
 }

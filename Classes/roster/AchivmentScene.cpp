@@ -107,5 +107,5 @@ void AchivmentScene::fnc_ResetlabrlMoney() {
 
 void AchivmentScene::onKeyReleased(int keyCode) {
     // Leaves this layer freed after the key callback; nothing of it is touched below.
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::MainScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::mainScene, false);
 }

@@ -4,6 +4,7 @@
 #include "DBRows.h"
 #include "DBTransaction.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -36,13 +37,8 @@ constexpr int kTagDescriptionBase = 10;  // rows 1-5: 10-14
 constexpr int kTagSoulIcon = 15;
 constexpr int kTagCaptionBase = 22;     // rows 1-5: 22-26
 
-// BonusLayer buttons
+// The close button; the row buttons are declared in the class.
 constexpr int kTagBtnClose = 3;
-constexpr int kTagBtnCap = 17;
-constexpr int kTagBtnHp = 18;
-constexpr int kTagBtnAtk = 19;
-constexpr int kTagBtnDef = 20;
-constexpr int kTagBtnSoul = 21;
 
 const int kSoulCap = 9999;
 const int kSoulPriceGold = 1000;
@@ -59,9 +55,9 @@ struct RowPlace {
     float descriptionY;
 };
 const RowPlace kRows[] = {
-    {kTagBtnCap, 225, 228, 210, 235, 242}, {kTagBtnHp, 310, 313, 295, 235, 327},
-    {kTagBtnAtk, 400, 403, 375, 235, 412}, {kTagBtnDef, 485, 488, 462, 235, 497},
-    {kTagBtnSoul, 580, 583, 560, 250, 592},
+    {BonusLayer::kTagBtnCap, 225, 228, 210, 235, 242}, {BonusLayer::kTagBtnHp, 310, 313, 295, 235, 327},
+    {BonusLayer::kTagBtnAtk, 400, 403, 375, 235, 412}, {BonusLayer::kTagBtnDef, 485, 488, 462, 235, 497},
+    {BonusLayer::kTagBtnSoul, 580, 583, 560, 250, 592},
 };
 
 using namespace stored;
@@ -127,15 +123,7 @@ RowTexts rowTexts(int row, const BonusUnit& u, bool japanese) {
 
 }  // namespace
 
-BonusLayer* BonusLayer::create() {
-    auto* layer = new (std::nothrow) BonusLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+BonusLayer* BonusLayer::create() { return createLayer(new (std::nothrow) BonusLayer(), &BonusLayer::init); }
 
 bool BonusLayer::init() {
     if (!Layer::init()) return false;

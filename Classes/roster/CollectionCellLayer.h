@@ -21,7 +21,7 @@ public:
     void fnc_SetLayout() override;
     // Rebuilds everything but the background from the power-up's stored row.
     void fnc_status_reset();
-    // Tag 3 (Lv Up): the select sound, then the purchase or its refusal toast. Every tag
+    // The Lv Up button: the select sound, then the purchase or its refusal toast. Every tag
     // rebuilds the row and refreshes the shop's money bar.
     void fnc_PushBtn(engine::Ref* sender, int tag);
 

@@ -4,6 +4,7 @@
 #include "DBRows.h"
 #include "DBTransaction.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -65,15 +66,7 @@ int gainOf(const lvup_sum_row& gain, int col, const char* name) { return integer
 
 }  // namespace
 
-StatusLayer* StatusLayer::create() {
-    auto* layer = new (std::nothrow) StatusLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StatusLayer* StatusLayer::create() { return createLayer(new (std::nothrow) StatusLayer(), &StatusLayer::init); }
 
 bool StatusLayer::init() {
     if (!Layer::init()) return false;

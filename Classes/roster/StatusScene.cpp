@@ -63,7 +63,7 @@ StatusScene::~StatusScene() {
 void StatusScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
-    ScreenSwitch(this, ScreenTarget::MainScene, false);
+    ScreenSwitch(this, ScreenTarget::mainScene, false);
 }
 
 void StatusScene::fnc_SetLayout() {

@@ -63,7 +63,7 @@ UnitScene::~UnitScene() {
 void UnitScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
-    ScreenSwitch(this, ScreenTarget::MainScene, false);
+    ScreenSwitch(this, ScreenTarget::mainScene, false);
 }
 
 void UnitScene::fnc_SetLayout() {

@@ -2,6 +2,7 @@
 #include "Ad_Banner.h"
 
 #include "AppSettings.h"
+#include "LayerCreate.h"
 #include "UtilClass.h"
 
 #include "Director.h"
@@ -11,15 +12,7 @@
 
 using namespace engine;
 
-Ad_Banner* Ad_Banner::create() {
-    auto* layer = new (std::nothrow) Ad_Banner();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Ad_Banner* Ad_Banner::create() { return createLayer(new (std::nothrow) Ad_Banner(), &Ad_Banner::init); }
 
 bool Ad_Banner::init() {
     if (!Layer::init()) return false;

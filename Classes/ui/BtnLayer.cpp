@@ -3,6 +3,7 @@
 
 #include "BrowserLauncher.h"
 #include "DBRows.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "ScreenSwitch.h"
 #include "SelectDB.h"
@@ -53,9 +54,9 @@ struct ListScreen {
 
 ListScreen listScreenFor(int tag) {
     switch (tag) {
-        case kTagBtnUnit: return {ScreenTarget::UnitScene, "UnitScene"};
-        case kTagBtnCollection: return {ScreenTarget::CollectionScene, "CollectionScene"};
-        default: return {ScreenTarget::AchivmentScene, "AchivmentScene"};
+        case kTagBtnUnit: return {ScreenTarget::unitScene, "UnitScene"};
+        case kTagBtnCollection: return {ScreenTarget::collectionScene, "CollectionScene"};
+        default: return {ScreenTarget::achivmentScene, "AchivmentScene"};
     }
 }
 
@@ -70,15 +71,7 @@ void openRanking() {
 
 }  // namespace
 
-BtnLayer* BtnLayer::create() {
-    auto* layer = new (std::nothrow) BtnLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+BtnLayer* BtnLayer::create() { return createLayer(new (std::nothrow) BtnLayer(), &BtnLayer::init); }
 
 bool BtnLayer::init() {
     if (!Layer::init()) return false;
@@ -122,7 +115,7 @@ void BtnLayer::fnc_PushBtn(Ref*, int tag) {
     // Every switch tears this bar down with its screen: nothing of it is touched afterwards.
     switch (tag) {
         case kTagBtnMain:
-            if (name != "MainScene") ScreenSwitch(current, ScreenTarget::MainScene, true);
+            if (name != "MainScene") ScreenSwitch(current, ScreenTarget::mainScene, true);
             return;
         case kTagBtnUnit:
         case kTagBtnCollection:

@@ -30,9 +30,9 @@ struct HeaderKind {
 
 // Indexed by the header type.
 const HeaderKind kHeaderKinds[] = {
-    {"Unit", ScreenTarget::MainScene},       {"Status", ScreenTarget::UnitScene},
-    {"Collection", ScreenTarget::MainScene}, {"Achivment", ScreenTarget::MainScene},
-    {"Extra", ScreenTarget::TopScene},       {"Extra", ScreenTarget::ModeSelectScene},
+    {"Unit", ScreenTarget::mainScene},       {"Status", ScreenTarget::unitScene},
+    {"Collection", ScreenTarget::mainScene}, {"Achivment", ScreenTarget::mainScene},
+    {"Extra", ScreenTarget::topScene},       {"Extra", ScreenTarget::modeSelectScene},
 };
 
 std::optional<HeaderKind> headerKind(int type) {
