@@ -31,7 +31,8 @@ int cost(const collection_row& row) {
 
 constexpr int kTagBg = 1;
 constexpr int kTagMenu = 2;
-// Per kind k (1-4): button 2 + k, soul icon 6 + k, price label 10 + k, level label 14 + k.
+// Per kind k (1-4), beside the button kTagBtnBase + k: soul icon 6 + k, price label 10 + k, level
+// label 14 + k.
 constexpr int kTagIconBase = 6;
 constexpr int kTagPriceBase = 10;
 constexpr int kTagLevelBase = 14;

@@ -9,7 +9,7 @@ namespace engine {
 class Ref;
 }
 
-// Owned by the main screen (tag 21); it owns its background, buttons, icons and labels.
+// Owned by the main screen; it owns its background, buttons, icons and labels.
 class MainCollectionLayer : public engine::Layer {
 public:
     // The button of power-up kind k (1-4) is kTagBtnBase + k; the other tags are the .cpp's own.

@@ -44,7 +44,7 @@ using namespace engine;
 
 namespace {
 
-// MainSceneChildTag
+// MainSceneChildTag (kTagBattle and kTagCollection are declared in the class)
 constexpr int kTagBtnLayer = 9;
 constexpr int kTagButtonMenu = 14;
 constexpr int kTagMoney = 15;

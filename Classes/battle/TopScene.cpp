@@ -45,7 +45,7 @@ constexpr int kTagTyosaku = 14;
 constexpr int kTagCaption = 15;
 constexpr int kTagDataNotice = 30;
 
-// TopSceneButtonTag
+// TopSceneButtonTag (kTagBtnStart is declared in the class)
 constexpr int kTagBtnRanking = 4;
 constexpr int kTagBtnConfig = 5;
 constexpr int kTagBtnAppInfo = 7;
