@@ -1,5 +1,5 @@
 // The shared bars hosted in a test screen and driven by taps: header and bottom bar switches,
-// the money text, the toast's life, the banner, the touch shield and the unit icon.
+// the money text, the toast's life, the banner, the touch shield, the unit icon and a failed layer's create.
 #include "Ad_Banner.h"
 #include "AppSettings.h"
 #include "BtnLayer.h"
@@ -7,6 +7,7 @@
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "MoneyLayer.h"
 #include "ScreenSwitch.h"
@@ -471,13 +472,46 @@ TEST_F(BarsTest, SwitchTearsDownAndKeepsDepth) {
     child->runAction(DelayTime::create(10));
     const size_t depth = Director::getInstance()->getStackDepth();
 
-    EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::MainScene, false));
+    EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::mainScene, false));
     EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
     d().frames(1);
     EXPECT_EQ(screenRef.get(), nullptr);
     EXPECT_EQ(childRef.get(), nullptr);
     EXPECT_EQ(screenName(), "MainScene");
     EXPECT_FALSE(contains(d().audio(), "music stop"));
+}
+
+// A layer whose set-up fails, after something else took a reference to it when `held`.
+class FailingLayer : public Layer {
+public:
+    bool initFailing(bool held) {
+        if (held) retain();
+        return false;
+    }
+};
+
+// A failed create drops its own reference the engine's way: at once outside a callback, at the
+// callback's end inside one, and never the reference something else still holds.
+TEST(LayerCreateTest, AFailedLayerIsReleasedNotDeleted) {
+    struct Case {
+        bool inCallback;
+        bool held;
+        bool aliveAfterCreate;
+        bool aliveAfterCallback;
+    };
+    for (const Case& c : {Case{false, false, false, false}, Case{true, false, true, false},
+                          Case{false, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "in callback " << c.inCallback << ", held " << c.held);
+        auto* fresh = new FailingLayer();
+        WeakRef<FailingLayer> weak(fresh);
+        {
+            std::unique_ptr<CallbackScope> scope(c.inCallback ? new CallbackScope() : nullptr);
+            EXPECT_EQ(createLayer(fresh, &FailingLayer::initFailing, c.held), nullptr);
+            EXPECT_EQ(weak.get() != nullptr, c.aliveAfterCreate);
+        }
+        EXPECT_EQ(weak.get() != nullptr, c.aliveAfterCallback);
+        if (FailingLayer* kept = weak.get()) kept->release();
+    }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ protected:
         ExtraGameScene* extra = startBattle(1, 1, 0, 0);
         EXPECT_NE(extra, nullptr);
         if (extra == nullptr) return nullptr;
-        EXPECT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 600), 0);
+        EXPECT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameScene::kTagResult) != nullptr; }, 600), 0);
         return extra;
     }
 
@@ -154,21 +154,21 @@ TEST_F(ExtraTest, ExtraLayoutPerParty) {
         if (*c.setup) sql(c.setup);
         ExtraGameScene* extra = startBattle(1, c.units[0], c.units[1], c.units[2]);
         ASSERT_NE(extra, nullptr);
-        EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::roundBanner), "Round  1");
-        EXPECT_NE(extra->getChildByTag(ExtraGameSceneChildTag::stageMap), nullptr);
-        EXPECT_NE(dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster)), nullptr);
-        EXPECT_NE(dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameSceneChildTag::meteor)), nullptr);
+        EXPECT_EQ(labelText(extra, ExtraGameScene::kTagRoundBanner), "Round  1");
+        EXPECT_NE(extra->getChildByTag(ExtraGameScene::kTagStageMap), nullptr);
+        EXPECT_NE(dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster)), nullptr);
+        EXPECT_NE(dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameScene::kTagMeteor)), nullptr);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s + 1);
             const bool filled = *c.hp[s] != '\0';
-            auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1 + s));
+            auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagUnit1 + s));
             ASSERT_EQ(unit != nullptr, filled);
-            EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::panel1 + s) != nullptr, filled);
+            EXPECT_EQ(extra->getChildByTag(ExtraGameScene::kTagPanel1 + s) != nullptr, filled);
             if (!filled) continue;
             EXPECT_EQ(unit->getPosition(), homes[s]);
-            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::hp1 + s), c.hp[s]);
-            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::name1 + s), c.name[s]);
-            auto* portrait = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::portrait1 + s));
+            EXPECT_EQ(labelText(extra, ExtraGameScene::kTagHp1 + s), c.hp[s]);
+            EXPECT_EQ(labelText(extra, ExtraGameScene::kTagName1 + s), c.name[s]);
+            auto* portrait = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagPortrait1 + s));
             ASSERT_NE(portrait, nullptr);
             EXPECT_EQ(portrait->getPositionY(), static_cast<float>(400 - 120 * s));
         }
@@ -180,7 +180,7 @@ TEST_F(ExtraTest, ExtraCountdownThenRounds) {
     setMonster(1, 1, {1, 1, 0});
     ExtraGameScene* extra = startBattle(1, 1, 0, 0);
     ASSERT_NE(extra, nullptr);
-    auto unit = [&] { return dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1)); };
+    auto unit = [&] { return dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagUnit1)); };
 
     // 1.2 s of countdown: nobody walks.
     d().frames(60);
@@ -195,8 +195,8 @@ TEST_F(ExtraTest, ExtraCountdownThenRounds) {
     EXPECT_FALSE(extra->isRunning());
     EXPECT_EQ(unit()->getState(), ExtraModeUnitState::idle);
     EXPECT_EQ(unit()->getPosition(), Vec2(80, 555));
-    EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::roundBanner), "Round  2");
-    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+    EXPECT_EQ(labelText(extra, ExtraGameScene::kTagRoundBanner), "Round  2");
+    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->getid(), 2);
     EXPECT_EQ(monster->getState(), ExtraModeMonsterState::alive);
@@ -208,8 +208,8 @@ TEST_F(ExtraTest, ExtraMeteorHitCountsInNoSum) {
     setMonster(1, 1, {1000, 1, 500});
     ExtraGameScene* extra = startBattle(1, 1, 0, 0);
     ASSERT_NE(extra, nullptr);
-    auto* meteor = dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameSceneChildTag::meteor));
-    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+    auto* meteor = dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameScene::kTagMeteor));
+    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
     ASSERT_NE(meteor, nullptr);
     d().tap(Vec2(240, 600));
     EXPECT_EQ(meteor->getState(), ColectiomFireState::flying);
@@ -242,12 +242,12 @@ TEST_F(ExtraTest, ExtraContactDamageAtLeastOneBothWays) {
 
         EXPECT_EQ(extra->getDamageTaken(), c.toUnit);
         EXPECT_EQ(extra->getDamageDealt(), c.toMonster);
-        auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1));
-        auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+        auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagUnit1));
+        auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
         EXPECT_EQ(unit->gethp(), c.unit.hp - c.toUnit);
         EXPECT_EQ(unit->getState(), ExtraModeUnitState::damage);
         EXPECT_EQ(monster->gethp(), c.monster.hp - c.toMonster);
-        EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::hp1), "HP " + std::to_string(c.unit.hp - c.toUnit));
+        EXPECT_EQ(labelText(extra, ExtraGameScene::kTagHp1), "HP " + std::to_string(c.unit.hp - c.toUnit));
         // The red popup beside the panel and the damage number at the unit.
         EXPECT_NE(d().findLabel(std::to_string(c.toUnit), extra), nullptr);
         EXPECT_NE(d().findLabel(std::to_string(c.toMonster), extra), nullptr);
@@ -312,7 +312,7 @@ TEST_F(ExtraTest, ExtraFinalRoundEndsTheCourse) {
         setUnit(1, {100, 50, 100});
         ExtraGameScene* extra = startBattle(1, 1, 0, 0);
         ASSERT_NE(extra, nullptr);
-        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 900), 0);
+        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameScene::kTagResult) != nullptr; }, 900), 0);
         EXPECT_EQ(extra->getRound(), 2);
         EXPECT_NE(d().findLabel("Round bonus  200pt", extra), nullptr);
         EXPECT_EQ(contains(LogCapture::gameLines(), "ExtraModeMonster: no monster for course 1 round 2"), c.logsGap);
@@ -348,14 +348,14 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
 
         // Ready during the battle: there, but neither seen nor pressable.
         d().frames(1);
-        auto* offer = dynamic_cast<Menu*>(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu));
+        auto* offer = dynamic_cast<Menu*>(extra->getChildByTag(ExtraGameScene::kTagOfferMenu));
         ASSERT_NE(offer, nullptr);
         EXPECT_FALSE(offer->isVisible());
         EXPECT_FALSE(offer->isEnabled());
         EXPECT_EQ(std::count_if(extra->getChildren().begin(), extra->getChildren().end(),
-                                [](Node* n) { return n->getTag() == ExtraGameSceneChildTag::offerMenu; }),
+                                [](Node* n) { return n->getTag() == ExtraGameScene::kTagOfferMenu; }),
                   1);
-        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 600), 0);
+        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameScene::kTagResult) != nullptr; }, 600), 0);
         EXPECT_TRUE(offer->isVisible());
         EXPECT_TRUE(offer->isEnabled());
         if (*c.before) sql(c.before);
@@ -387,7 +387,7 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
             EXPECT_LT(at("バックグラウンドから復活しました！！"), at("adClose " + std::string(kVideo)));
             EXPECT_LT(at("adClose " + std::string(kVideo)), static_cast<long>(log.size()));
         }
-        EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu), nullptr);
+        EXPECT_EQ(extra->getChildByTag(ExtraGameScene::kTagOfferMenu), nullptr);
         EXPECT_FALSE(Director::getInstance()->isPaused());
         EXPECT_FALSE(Director::getInstance()->isAnimationStopped());
     }
@@ -466,7 +466,7 @@ TEST_F(ExtraTest, ExtraVideoThatNeverReportsEndsOnTheReturn) {
     d().frames(2);
 
     EXPECT_FALSE(Director::getInstance()->isPaused());
-    EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu), nullptr);
+    EXPECT_EQ(extra->getChildByTag(ExtraGameScene::kTagOfferMenu), nullptr);
     auto* notice = dynamic_cast<ConfilmLayer*>(extra->getChildren().back());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getLocalZOrder(), 100);

@@ -517,8 +517,8 @@ TEST_F(ScreensTest, ScreensBadPowerUpTimeKeepsTheBattle) {
         LogCapture::clear();
         startMain();
         ASSERT_NE(battle(), nullptr);
-        EXPECT_NE(battle()->getChildByTag(GameLayerChildTag::stageMap), nullptr);
-        EXPECT_NE(battle()->getChildByTag(GameLayerChildTag::monster), nullptr);
+        EXPECT_NE(battle()->getChildByTag(GameLayer::kTagStageMap), nullptr);
+        EXPECT_NE(battle()->getChildByTag(GameLayer::kTagMonster), nullptr);
         EXPECT_EQ(labelText({21, 12}).rfind("time 1", 0), 0u) << labelText({21, 12});
         if (std::string(value) != "NULL") {
             EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "temp_collection.active_time: stored value"));

@@ -32,6 +32,15 @@ using namespace engine;
 
 namespace {
 
+// Children; those that tests look up are declared in the class.
+constexpr int kTagStageLabel = 2;
+constexpr int kTagUnit = 3;
+constexpr int kTagHit = 5;
+constexpr int kTagUnitDamage = 6;
+constexpr int kTagMonsterDamage = 7;
+constexpr int kTagHpBar = 8;
+constexpr int kTagMeteor = 9;
+
 const float kCollectionSeconds = 30.f;
 // Lanes cycle top, middle, bottom (distance from the top edge); the upper lanes draw in front.
 const int kLaneYOff[3] = {275, 245, 225};
@@ -81,7 +90,7 @@ void addDamageLabel(Node* parent, int value, const Color3B& color, float dx, int
 GameLayer* GameLayer::create() { return createChecked(new GameLayer(), "GameLayer: the stage"); }
 
 GameLayer::~GameLayer() {
-    removeChildByTag(GameLayerChildTag::stageMap);
+    removeChildByTag(kTagStageMap);
     ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
@@ -99,7 +108,7 @@ bool GameLayer::init() {
 }
 
 bool GameLayer::onTouchBegan(Touch*) {
-    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(GameLayerChildTag::meteor));
+    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
     if (meteor && meteor->getState() == ColectiomFireState::ready) meteor->getActionMove();
     return true;
 }
@@ -117,7 +126,7 @@ void GameLayer::addStageMap(const std::string& mapFile) {
     stageMap = TMXTiledMap::create("res/main_stage/" + mapFile);
     if (!stageMap) return;
     stageMap->setPosition(0.f, visibleSize.height - 350.f);
-    addChild(stageMap, 0, GameLayerChildTag::stageMap);
+    addChild(stageMap, 0, kTagStageMap);
 }
 
 void GameLayer::loadCollections() {
@@ -147,7 +156,7 @@ void GameLayer::fnc_SetLayout() {
         label->enableOutline(Color3B(0, 0, 0), 3);
         label->setString("Stage：" + std::to_string(stageId));
         label->setPosition(135.f, visibleSize.height - 55.f);
-        addChild(label, 1, GameLayerChildTag::stageLabel);
+        addChild(label, 1, kTagStageLabel);
     }
 
     loadCollections();
@@ -156,7 +165,7 @@ void GameLayer::fnc_SetLayout() {
 
     if (ColectiomFire* meteor = ColectiomFire::create()) {
         meteor->setScale(0.7f);
-        addChild(meteor, 2, GameLayerChildTag::meteor);
+        addChild(meteor, 2, kTagMeteor);
     }
 }
 
@@ -187,7 +196,7 @@ void GameLayer::fnc_SetEnamy() {
         }
         GameUnitEnamy* monster = GameUnitEnamy::create(std::to_string(id));
         if (!monster) continue;
-        addChild(monster, 5, GameLayerChildTag::monster);
+        addChild(monster, 5, kTagMonster);
         if (resumed) monster->fnc_set_hp(hp);
     }
 }
@@ -228,7 +237,7 @@ void GameLayer::fnc_SetUnitChk(float dt) {
         GameUnitPlayer* unit = GameUnitPlayer::create(due.id, due.x, y);
         if (!unit) continue;
         unit->setScale(1.3f);
-        addChild(unit, due.z, GameLayerChildTag::unit);
+        addChild(unit, due.z, kTagUnit);
         for (const collection_set& entry : collectionList) applyCollection(unit, entry.kind, 1);
     }
 }
@@ -236,10 +245,10 @@ void GameLayer::fnc_SetUnitChk(float dt) {
 void GameLayer::fnc_BattleChk() {
     // The lists hold the children present now; nodes removed meanwhile go at the next action
     // step, so the pointers stay valid through this check.
-    const std::vector<Node*> monsters = childrenWithTag(GameLayerChildTag::monster);
-    const std::vector<Node*> bars = childrenWithTag(GameLayerChildTag::hpBar);
-    const std::vector<Node*> units = childrenWithTag(GameLayerChildTag::unit);
-    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(GameLayerChildTag::meteor));
+    const std::vector<Node*> monsters = childrenWithTag(kTagMonster);
+    const std::vector<Node*> bars = childrenWithTag(kTagHpBar);
+    const std::vector<Node*> units = childrenWithTag(kTagUnit);
+    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
 
     for (Node* node : monsters) {
         auto* monster = static_cast<GameUnitEnamy*>(node);
@@ -249,7 +258,7 @@ void GameLayer::fnc_BattleChk() {
         // maximum of 0 or less draws it empty.
         DrawNode* bar = DrawNode::create();
         bar->setPosition(monster->getPosition());
-        addChild(bar, 2, GameLayerChildTag::hpBar);
+        addChild(bar, 2, kTagHpBar);
         const Size size = monster->getContentSize();
         const float y = static_cast<float>(static_cast<int>(size.height / 2 + 20));
         const int left = -static_cast<int>(size.width / 4);
@@ -296,18 +305,18 @@ void GameLayer::fnc_BattleChk() {
 void GameLayer::fnc_SetDamege(int toUnit, int toMonster, int x, int y) {
     if (Sprite* hit = Sprite::create("res/Util/damege.png")) {
         hit->setPosition(static_cast<float>(x), static_cast<float>(y));
-        addChild(hit, 6, GameLayerChildTag::hit);
+        addChild(hit, 6, kTagHit);
         hit->runAction(Sequence::create(
             Spawn::create(MoveBy::create(0.6f, Vec2(5.f, 10.f)), FadeOut::create(0.6f), ScaleBy::create(0.6f, 1.5f)),
             RemoveSelf::create()));
     }
-    if (toUnit != 0) addDamageLabel(this, toUnit, Color3B(255, 0, 0), -40.f, x, y, GameLayerChildTag::unitDamage);
-    addDamageLabel(this, toMonster, Color3B(0, 0, 0), 40.f, x, y, GameLayerChildTag::monsterDamage);
+    if (toUnit != 0) addDamageLabel(this, toUnit, Color3B(255, 0, 0), -40.f, x, y, kTagUnitDamage);
+    addDamageLabel(this, toMonster, Color3B(0, 0, 0), 40.f, x, y, kTagMonsterDamage);
     Device::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void GameLayer::applyCollectionToUnits(int kind, int on) {
-    for (Node* unit : childrenWithTag(GameLayerChildTag::unit)) applyCollection(static_cast<GameUnitPlayer*>(unit), kind, on);
+    for (Node* unit : childrenWithTag(kTagUnit)) applyCollection(static_cast<GameUnitPlayer*>(unit), kind, on);
 }
 
 void GameLayer::fnc_setCollection(int kind) {
@@ -418,9 +427,9 @@ void GameLayer::fnc_reset_stage() {
     }
     stageId = currentStage(stage);
 
-    removeChildByTag(GameLayerChildTag::stageMap);
+    removeChildByTag(kTagStageMap);
     addStageMap(stage[stage_map_col::map_file]);
-    if (auto* label = static_cast<Label*>(getChildByTag(GameLayerChildTag::stageLabel))) {
+    if (auto* label = static_cast<Label*>(getChildByTag(kTagStageLabel))) {
         label->setString("Stage：" + std::to_string(stageId));
     }
 
@@ -436,18 +445,18 @@ void GameLayer::fnc_reset_stage() {
         }
     }
 
-    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(GameLayerChildTag::meteor));
+    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
     if (meteor && meteor->getState() == ColectiomFireState::ready) meteor->getActionDead();
 
     fnc_SetEnamy();
-    for (Node* unit : childrenWithTag(GameLayerChildTag::unit)) unit->removeFromParent();
+    for (Node* unit : childrenWithTag(kTagUnit)) unit->removeFromParent();
     fnc_SetUnit();
     fnc_set_update();
 }
 
 void GameLayer::fnc_SaveGame() {
     running = false;
-    const std::vector<Node*> monsters = childrenWithTag(GameLayerChildTag::monster);
+    const std::vector<Node*> monsters = childrenWithTag(kTagMonster);
     // The field is saved whole or the last save stays.
     DBTransaction save;
     UpdateDB::fnc_del_temp_enemy001();

@@ -25,15 +25,15 @@ using namespace engine;
 
 namespace {
 
-const int kTagPage = 1;
-const int kTagMenu = 2;
-const int kTagCaption1 = 3;
-const int kTagCaption2 = 4;
+constexpr int kTagPage = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagCaption1 = 3;
+constexpr int kTagCaption2 = 4;
 
 // HelpSceneButtonTag
-const int kTagBtnPage1 = 10;
-const int kTagBtnPage2 = 11;
-const int kTagBtnClose = 12;
+constexpr int kTagBtnPage1 = 10;
+constexpr int kTagBtnPage2 = 11;
+constexpr int kTagBtnClose = 12;
 
 const char* kPage1 = "res/help/help1.png";
 const char* kPage2 = "res/help/help2.png";

@@ -2,6 +2,7 @@
 #include "MainCharacterLayer.h"
 
 #include "Director.h"
+#include "LayerCreate.h"
 #include "ScreenTeardown.h"
 #include "Sprite.h"
 
@@ -10,13 +11,7 @@
 using namespace engine;
 
 MainCharacterLayer* MainCharacterLayer::create() {
-    auto* layer = new (std::nothrow) MainCharacterLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) MainCharacterLayer(), &MainCharacterLayer::init);
 }
 
 bool MainCharacterLayer::init() {

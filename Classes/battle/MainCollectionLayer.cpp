@@ -4,6 +4,7 @@
 #include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "Device.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "ScreenTeardown.h"
 #include "SelectDB.h"
@@ -30,13 +31,13 @@ int cost(const collection_row& row) {
     return stored::integer(row[collection_col::cost], "collection.cost", stored::kSoulCount);
 }
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-// Per kind k (1-4): button 2 + k, soul icon 6 + k, price label 10 + k, level label 14 + k.
-const int kTagBtnBase = 2;
-const int kTagIconBase = 6;
-const int kTagPriceBase = 10;
-const int kTagLevelBase = 14;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+// Per kind k (1-4), beside the button kTagBtnBase + k: soul icon 6 + k, price label 10 + k, level
+// label 14 + k.
+constexpr int kTagIconBase = 6;
+constexpr int kTagPriceBase = 10;
+constexpr int kTagLevelBase = 14;
 
 const char* kFont = "fonts/Times New Roman.ttf";
 
@@ -67,13 +68,7 @@ MainScene* mainScreen() { return static_cast<MainScene*>(CurrentScreenLayer("Mai
 }  // namespace
 
 MainCollectionLayer* MainCollectionLayer::create() {
-    auto* layer = new (std::nothrow) MainCollectionLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) MainCollectionLayer(), &MainCollectionLayer::init);
 }
 
 bool MainCollectionLayer::init() {

@@ -50,25 +50,23 @@ using namespace engine;
 
 namespace {
 
-// MainSceneChildTag
-const int kTagBattle = 8;
-const int kTagBtnLayer = 9;
-const int kTagButtonMenu = 14;
-const int kTagMoney = 15;
-const int kTagBg = 16;
-const int kTagArrowMenu = 17;
-const int kTagStrip = 20;
-const int kTagCollection = 21;
-const int kTagNotice = 23;
-const int kTagOfferMenu = 24;
-const int kTagSlotBase = 100;
+// MainSceneChildTag (kTagBattle and kTagCollection are declared in the class)
+constexpr int kTagBtnLayer = 9;
+constexpr int kTagButtonMenu = 14;
+constexpr int kTagMoney = 15;
+constexpr int kTagBg = 16;
+constexpr int kTagArrowMenu = 17;
+constexpr int kTagStrip = 20;
+constexpr int kTagNotice = 23;
+constexpr int kTagOfferMenu = 24;
+constexpr int kTagSlotBase = 100;
 
 // MainSceneButtonTag
-const int kTagBtnConfig = 10;
-const int kTagBtnPageLeft = 18;
-const int kTagBtnPageRight = 19;
-const int kTagBtnRestart = 22;
-const int kTagBtnOffer = 25;
+constexpr int kTagBtnConfig = 10;
+constexpr int kTagBtnPageLeft = 18;
+constexpr int kTagBtnPageRight = 19;
+constexpr int kTagBtnRestart = 22;
+constexpr int kTagBtnOffer = 25;
 
 const int kLastPage = 6;
 const int kLastUnitRow = 30;

@@ -42,20 +42,19 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagTitle = 2;
-const int kTagMenu = 6;
-const int kTagTyosaku = 14;
-const int kTagCaption = 15;
-const int kTagDataNotice = 30;
+constexpr int kTagBg = 1;
+constexpr int kTagTitle = 2;
+constexpr int kTagMenu = 6;
+constexpr int kTagTyosaku = 14;
+constexpr int kTagCaption = 15;
+constexpr int kTagDataNotice = 30;
 
-// TopSceneButtonTag
-const int kTagBtnStart = 3;
-const int kTagBtnRanking = 4;
-const int kTagBtnConfig = 5;
-const int kTagBtnAppInfo = 7;
-const int kTagBtnExtra = 19;
-const int kTagBtnHelp = 21;
+// TopSceneButtonTag (kTagBtnStart is declared in the class)
+constexpr int kTagBtnRanking = 4;
+constexpr int kTagBtnConfig = 5;
+constexpr int kTagBtnAppInfo = 7;
+constexpr int kTagBtnExtra = 19;
+constexpr int kTagBtnHelp = 21;
 
 const int kConfigModeTitle = 1;
 const int kZDialog = 10;
@@ -74,17 +73,17 @@ bool TopScene::init() {
     setKeyboardEnabled(true);
     fnc_SetLayout();
     // The database must exist and hold the shipped data before the bonus check reads it.
-    m_dataReady = CreateDB::fnc_dbverChk();
+    dataReady = CreateDB::fnc_dbverChk();
     ScreenSetUp::playMusic(kTitleMusic);
     const bool japanese = Device::isJapaneseDevice();
     fnc_SetAd();
     if (japanese) {
         ImobileModule::addObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId,
                                    &TopScene::observerEventActionClose);
-        m_observing = true;
+        observing = true;
     }
     // A save that cannot be read or written grants no bonus; the player is told instead.
-    if (m_dataReady) {
+    if (dataReady) {
         fnc_timechk();
     } else {
         fnc_dataNotice();
@@ -93,7 +92,7 @@ bool TopScene::init() {
 }
 
 TopScene::~TopScene() {
-    if (m_observing) {
+    if (observing) {
         ImobileModule::removeObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId);
     }
     ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
@@ -170,7 +169,7 @@ void TopScene::fnc_SetLayout() {
 void TopScene::fnc_PushBtn(Ref*, int tag) {
     Device::fnc_playEffect("res/SE/Select.mp3");
     // Without a readable, writable save both games would start empty and lose what is played.
-    if ((tag == kTagBtnStart || tag == kTagBtnExtra) && !m_dataReady) {
+    if ((tag == kTagBtnStart || tag == kTagBtnExtra) && !dataReady) {
         fnc_dataNotice();
         return;
     }

@@ -35,12 +35,12 @@ const int int_tag_btn_extra3 = 8;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagIntro1 = 3;
-const int kTagIntro2 = 4;
-const int kTagMenu = 5;
-const int kTagPrompt = 9;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagIntro1 = 3;
+constexpr int kTagIntro2 = 4;
+constexpr int kTagMenu = 5;
+constexpr int kTagPrompt = 9;
 
 const int kHeaderTypeCourse = 4;
 const char* kMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
@@ -182,5 +182,5 @@ void ModeSelectScene::fnc_ResetHeader() {
 }
 
 void ModeSelectScene::onKeyReleased(int keyCode) {
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::TopScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::topScene, false);
 }

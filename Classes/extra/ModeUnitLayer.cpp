@@ -23,11 +23,11 @@ using namespace engine;
 
 namespace {
 
-const int kTagMenu = 3;
-const int kTagIcon = 4;
-const int kTagLevel = 5;
-const int kTagCaption = 7;
-const int kTagLock = 8;
+constexpr int kTagMenu = 3;
+constexpr int kTagIcon = 4;
+constexpr int kTagLevel = 5;
+constexpr int kTagCaption = 7;
+constexpr int kTagLock = 8;
 
 const int int_tag_btn_unit = 2;
 

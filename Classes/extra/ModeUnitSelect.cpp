@@ -41,16 +41,16 @@ const int int_tag_UnitLayer = 100;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagPrompt = 3;
-const int kTagMap = 4;
-const int kTagSortieMenu = 6;
-const int kTagSortieCaption = 7;
-const int kTagArrowMenu = 9;
-const int kTagPageLabel = 10;
-const int kTagSlotIcon1 = 13;
-const int kTagCount = 16;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagPrompt = 3;
+constexpr int kTagMap = 4;
+constexpr int kTagSortieMenu = 6;
+constexpr int kTagSortieCaption = 7;
+constexpr int kTagArrowMenu = 9;
+constexpr int kTagPageLabel = 10;
+constexpr int kTagSlotIcon1 = 13;
+constexpr int kTagCount = 16;
 
 const int int_tag_btn_arrow_left = 11;
 const int int_tag_btn_arrow_right = 12;
@@ -93,11 +93,11 @@ bool ModeUnitSelect::init() {
     gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
     gesture->onSwipe = [this](SwipeDirection direction) {
         const int page = storedPage();
-        if (direction == SwipeDirection::Right) {
+        if (direction == SwipeDirection::right) {
             log("Swipe 右 RIGHT.");
             if (page > 0) storePage(page - 1);
             fnc_set_select_unit();
-        } else if (direction == SwipeDirection::Left) {
+        } else if (direction == SwipeDirection::left) {
             log("Swipe 左 LEFT.");
             if (page <= 1) storePage(page + 1);
             fnc_set_select_unit();
@@ -312,5 +312,5 @@ void ModeUnitSelect::showToast(const char* japanese, const char* english) {
 }
 
 void ModeUnitSelect::onKeyReleased(int keyCode) {
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::ModeSelectScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::modeSelectScene, false);
 }

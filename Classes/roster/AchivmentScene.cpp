@@ -23,11 +23,11 @@ using namespace engine;
 namespace {
 
 // SharedBarTags of this screen.
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagMoney = 3;
-const int kTagBtn = 4;
-const int kTagScroll = 5;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagMoney = 3;
+constexpr int kTagBtn = 4;
+constexpr int kTagScroll = 5;
 
 const int kHeaderType = 3;
 const int kMoneyBarType = 1;
@@ -108,5 +108,5 @@ void AchivmentScene::fnc_ResetlabrlMoney() {
 
 void AchivmentScene::onKeyReleased(int keyCode) {
     // Leaves this layer freed after the key callback; nothing of it is touched below.
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::MainScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::mainScene, false);
 }

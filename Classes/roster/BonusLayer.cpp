@@ -6,6 +6,7 @@
 #include "DBTransaction.h"
 #include "Device.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
 #include "ScreenLayout.h"
 #include "ScreenTeardown.h"
 #include "SelectDB.h"
@@ -32,21 +33,16 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagHeader = 4;
-const int kTagPriceBase = 5;        // rows 1-5: 5-9
-const int kTagDescriptionBase = 10;  // rows 1-5: 10-14
-const int kTagSoulIcon = 15;
-const int kTagCaptionBase = 22;     // rows 1-5: 22-26
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagHeader = 4;
+constexpr int kTagPriceBase = 5;        // rows 1-5: 5-9
+constexpr int kTagDescriptionBase = 10;  // rows 1-5: 10-14
+constexpr int kTagSoulIcon = 15;
+constexpr int kTagCaptionBase = 22;     // rows 1-5: 22-26
 
-// BonusLayer buttons
-const int kTagBtnClose = 3;
-const int kTagBtnCap = 17;
-const int kTagBtnHp = 18;
-const int kTagBtnAtk = 19;
-const int kTagBtnDef = 20;
-const int kTagBtnSoul = 21;
+// The close button; the row buttons are declared in the class.
+constexpr int kTagBtnClose = 3;
 
 const int kSoulCap = 9999;
 const int kSoulPriceGold = 1000;
@@ -63,9 +59,9 @@ struct RowPlace {
     float descriptionY;
 };
 const RowPlace kRows[] = {
-    {kTagBtnCap, 225, 228, 210, 235, 242}, {kTagBtnHp, 310, 313, 295, 235, 327},
-    {kTagBtnAtk, 400, 403, 375, 235, 412}, {kTagBtnDef, 485, 488, 462, 235, 497},
-    {kTagBtnSoul, 580, 583, 560, 250, 592},
+    {BonusLayer::kTagBtnCap, 225, 228, 210, 235, 242}, {BonusLayer::kTagBtnHp, 310, 313, 295, 235, 327},
+    {BonusLayer::kTagBtnAtk, 400, 403, 375, 235, 412}, {BonusLayer::kTagBtnDef, 485, 488, 462, 235, 497},
+    {BonusLayer::kTagBtnSoul, 580, 583, 560, 250, 592},
 };
 
 using namespace stored;
@@ -131,15 +127,7 @@ RowTexts rowTexts(int row, const BonusUnit& u, bool japanese) {
 
 }  // namespace
 
-BonusLayer* BonusLayer::create() {
-    auto* layer = new (std::nothrow) BonusLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+BonusLayer* BonusLayer::create() { return createLayer(new (std::nothrow) BonusLayer(), &BonusLayer::init); }
 
 bool BonusLayer::init() {
     if (!Layer::init()) return false;

@@ -24,11 +24,11 @@ using namespace engine;
 namespace {
 
 // SharedBarTags of this screen.
-const int kTagBtn = 1;
-const int kTagBg = 2;
-const int kTagHeader = 3;
-const int kTagMoney = 4;
-const int kTagScroll = 5;
+constexpr int kTagBtn = 1;
+constexpr int kTagBg = 2;
+constexpr int kTagHeader = 3;
+constexpr int kTagMoney = 4;
+constexpr int kTagScroll = 5;
 
 const int kHeaderType = 2;
 const int kMoneyBarType = 1;
@@ -111,5 +111,5 @@ void CollectionScene::fnc_SetKeikoku(const std::string& message) {
 
 void CollectionScene::onKeyReleased(int keyCode) {
     // Leaves this layer freed after the key callback; nothing of it is touched below.
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::MainScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::mainScene, false);
 }

@@ -7,6 +7,7 @@
 #include "Device.h"
 #include "EffectiveStats.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
 #include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
@@ -32,28 +33,28 @@ using namespace engine;
 
 namespace {
 
-const int kTagPortrait = 1;
-const int kTagMenu = 3;
-const int kTagName = 7;
-const int kTagHp = 8;
-const int kTagAtk = 9;
-const int kTagDef = 10;
-const int kTagLevel = 11;
-const int kTagStar = 12;
-const int kTagCaptionTensei = 14;
-const int kTagCaptionLvup = 15;
-const int kTagPrice = 16;
-const int kTagRebirth = 19;
-const int kTagHpSoul = 20;
-const int kTagAtkSoul = 21;
-const int kTagDefSoul = 22;
+constexpr int kTagPortrait = 1;
+constexpr int kTagMenu = 3;
+constexpr int kTagName = 7;
+constexpr int kTagHp = 8;
+constexpr int kTagAtk = 9;
+constexpr int kTagDef = 10;
+constexpr int kTagLevel = 11;
+constexpr int kTagStar = 12;
+constexpr int kTagCaptionTensei = 14;
+constexpr int kTagCaptionLvup = 15;
+constexpr int kTagPrice = 16;
+constexpr int kTagRebirth = 19;
+constexpr int kTagHpSoul = 20;
+constexpr int kTagAtkSoul = 21;
+constexpr int kTagDefSoul = 22;
 
 // StatusLayer buttons
-const int kTagBtnTensei = 4;
-const int kTagBtnLvup = 13;
+constexpr int kTagBtnTensei = 4;
+constexpr int kTagBtnLvup = 13;
 
 // Everything a refresh rebuilds.
-const int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
+constexpr int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
                               kTagLevel,    kTagStar,          kTagCaptionTensei, kTagCaptionLvup, kTagPrice,
                               kTagRebirth,  kTagHpSoul,        kTagAtkSoul,     kTagDefSoul};
 
@@ -69,15 +70,7 @@ int gainOf(const lvup_sum_row& gain, int col, const char* name) { return integer
 
 }  // namespace
 
-StatusLayer* StatusLayer::create() {
-    auto* layer = new (std::nothrow) StatusLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StatusLayer* StatusLayer::create() { return createLayer(new (std::nothrow) StatusLayer(), &StatusLayer::init); }
 
 bool StatusLayer::init() {
     if (!Layer::init()) return false;

@@ -24,12 +24,12 @@ using namespace engine;
 namespace {
 
 // StatusScene children
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagMoney = 3;
-const int kTagBtnLayer = 4;
-const int kTagPage = 5;
-const int kTagBonus = 6;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagMoney = 3;
+constexpr int kTagBtnLayer = 4;
+constexpr int kTagPage = 5;
+constexpr int kTagBonus = 6;
 
 const int kZBars = 2;
 const int kZBonus = 3;
@@ -65,7 +65,7 @@ StatusScene::~StatusScene() {
 void StatusScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
-    ScreenSwitch(this, ScreenTarget::MainScene, false);
+    ScreenSwitch(this, ScreenTarget::mainScene, false);
 }
 
 void StatusScene::fnc_SetLayout() {

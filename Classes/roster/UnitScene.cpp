@@ -24,11 +24,11 @@ using namespace engine;
 namespace {
 
 // UnitScene children
-const int kTagBg = 1;
-const int kTagBtnLayer = 2;
-const int kTagHeader = 3;
-const int kTagMoney = 4;
-const int kTagScroll = 5;
+constexpr int kTagBg = 1;
+constexpr int kTagBtnLayer = 2;
+constexpr int kTagHeader = 3;
+constexpr int kTagMoney = 4;
+constexpr int kTagScroll = 5;
 
 const int kZScroll = 1;
 const int kZShield = 2;
@@ -65,7 +65,7 @@ UnitScene::~UnitScene() {
 void UnitScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
-    ScreenSwitch(this, ScreenTarget::MainScene, false);
+    ScreenSwitch(this, ScreenTarget::mainScene, false);
 }
 
 void UnitScene::fnc_SetLayout() {

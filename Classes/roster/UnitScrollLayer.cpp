@@ -5,6 +5,7 @@
 #include "DBRows.h"
 #include "Device.h"
 #include "EventListenerGesture.h"
+#include "LayerCreate.h"
 #include "PageCounter.h"
 #include "ScreenTeardown.h"
 #include "SelectDB.h"
@@ -29,8 +30,8 @@ using namespace engine;
 
 namespace {
 
-const int kTagPageLabel = 1;
-const int kTagArrowMenu = 4;
+constexpr int kTagPageLabel = 1;
+constexpr int kTagArrowMenu = 4;
 
 const int kRowsPerPage = 6;
 const int kLastPage = 5;
@@ -49,13 +50,7 @@ int storedPage() { return static_cast<int>(stored::pref("pref_unit_page", {0, kL
 }  // namespace
 
 UnitScrollLayer* UnitScrollLayer::create() {
-    auto* layer = new (std::nothrow) UnitScrollLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) UnitScrollLayer(), &UnitScrollLayer::init);
 }
 
 bool UnitScrollLayer::init() {
@@ -71,10 +66,10 @@ bool UnitScrollLayer::init() {
     gesture->onLongTapBegan = [](Vec2) { log("onLongTapBegan called."); };
     gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
     gesture->onSwipe = [this](SwipeDirection direction) {
-        if (direction == SwipeDirection::Right) {
+        if (direction == SwipeDirection::right) {
             log("Swipe 右 RIGHT.");
             fnc_pageRight();
-        } else if (direction == SwipeDirection::Left) {
+        } else if (direction == SwipeDirection::left) {
             log("Swipe 左 LEFT.");
             fnc_pageLeft();
         }

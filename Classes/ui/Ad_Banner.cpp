@@ -3,7 +3,9 @@
 
 #include "AppSettings.h"
 #include "Device.h"
+#include "LayerCreate.h"
 #include "ScreenTeardown.h"
+#include "UtilClass.h"
 
 #include "Director.h"
 #include "ImobileModule.h"
@@ -12,15 +14,7 @@
 
 using namespace engine;
 
-Ad_Banner* Ad_Banner::create() {
-    auto* layer = new (std::nothrow) Ad_Banner();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Ad_Banner* Ad_Banner::create() { return createLayer(new (std::nothrow) Ad_Banner(), &Ad_Banner::init); }
 
 bool Ad_Banner::init() {
     if (!Layer::init()) return false;

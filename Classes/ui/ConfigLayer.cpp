@@ -30,17 +30,17 @@ using namespace engine;
 
 namespace {
 
-const int kTagWindow = 1;
-const int kTagSoundCaption = 2;
-const int kTagMenu = 3;
-const int kTagSoundMenu = 4;
-const int kTagCaption = 5;
+constexpr int kTagWindow = 1;
+constexpr int kTagSoundCaption = 2;
+constexpr int kTagMenu = 3;
+constexpr int kTagSoundMenu = 4;
+constexpr int kTagCaption = 5;
 
-const int kTagBtnSound = 6;
-const int kTagBtnDataReset = 7;
-const int kTagBtnClose = 8;
-const int kTagBtnTop = 9;
-const int kTagBtnRetire = 10;
+constexpr int kTagBtnSound = 6;
+constexpr int kTagBtnDataReset = 7;
+constexpr int kTagBtnClose = 8;
+constexpr int kTagBtnTop = 9;
+constexpr int kTagBtnRetire = 10;
 
 const char* const kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 const char* const kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";

@@ -35,12 +35,12 @@ const int int_TAG_btn_no = 9;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagLine1 = 2;
-const int kTagLine2 = 3;
-const int kTagLine3 = 4;
-const int kTagLine4 = 5;
-const int kTagMenu = 6;
+constexpr int kTagBg = 1;
+constexpr int kTagLine1 = 2;
+constexpr int kTagLine2 = 3;
+constexpr int kTagLine3 = 4;
+constexpr int kTagLine4 = 5;
+constexpr int kTagMenu = 6;
 
 const char* const kFont = "fonts/HiraginoKakuGoStdNW3.otf";
 

@@ -20,10 +20,10 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagTitle = 3;
-const int kTagBtnBack = 8;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagTitle = 3;
+constexpr int kTagBtnBack = 8;
 
 struct HeaderKind {
     const char* title;
@@ -32,9 +32,9 @@ struct HeaderKind {
 
 // Indexed by the header type.
 const HeaderKind kHeaderKinds[] = {
-    {"Unit", ScreenTarget::MainScene},       {"Status", ScreenTarget::UnitScene},
-    {"Collection", ScreenTarget::MainScene}, {"Achivment", ScreenTarget::MainScene},
-    {"Extra", ScreenTarget::TopScene},       {"Extra", ScreenTarget::ModeSelectScene},
+    {"Unit", ScreenTarget::mainScene},       {"Status", ScreenTarget::unitScene},
+    {"Collection", ScreenTarget::mainScene}, {"Achivment", ScreenTarget::mainScene},
+    {"Extra", ScreenTarget::topScene},       {"Extra", ScreenTarget::modeSelectScene},
 };
 
 std::optional<HeaderKind> headerKind(int type) {

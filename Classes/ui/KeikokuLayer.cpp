@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-const int kTagWindow = 1;
-const int kTagMessage = 2;
+constexpr int kTagWindow = 1;
+constexpr int kTagMessage = 2;
 const float kFadeSeconds = 3.5f;
 
 Action* fadeAndGo() { return Sequence::create(FadeOut::create(kFadeSeconds), RemoveSelf::create()); }

@@ -18,9 +18,9 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagGold = 2;
-const int kTagSoul = 3;
+constexpr int kTagBg = 1;
+constexpr int kTagGold = 2;
+constexpr int kTagSoul = 3;
 const char* const kFont = "fonts/Times New Roman.ttf";
 
 std::string pad(int64_t value) {

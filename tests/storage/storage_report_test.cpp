@@ -7,6 +7,7 @@
 #include "GameTestSupport.h"
 #include "Label.h"
 #include "Log.h"
+#include "MainScene.h"
 #include "ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,6 @@ const Vec2 kBarUnit(146, 130);
 const Vec2 kRowAdd1(215, 583);
 const Vec2 kBarCollection(239, 130);
 const Vec2 kField(240, 600);
-const int kTagBattle = 8;
 const char* const kSaveFailed = "The saved game cannot be read or written .";
 
 const char* const kStoredLine = "DBTransaction: stored although the commit reported an error";
@@ -134,7 +134,7 @@ public:
     }
     // The battle's stage label on the main screen.
     std::string stageText() const {
-        auto* label = dynamic_cast<engine::Label*>(d.findByTagPath({kTagBattle, 2}));
+        auto* label = dynamic_cast<engine::Label*>(d.findByTagPath({MainScene::kTagBattle, 2}));
         return label ? label->getString() : "<none>";
     }
 
