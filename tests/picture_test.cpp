@@ -2,6 +2,7 @@
 // single draws of the renderer. Resampled, tinted or faded pixels may differ by a small rounding
 // tolerance; plain copies must match exactly. MORVEL_WRITE_PICTURES=1 rewrites the references
 // instead of comparing (see README.md); a failed comparison writes NAME.actual.png beside them.
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include "Director.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace engine;
+using namespace testsupport::points;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,9 +76,6 @@ void expectPicture(const Renderer& frame, const std::string& name, int tolerance
 
 // --- screens ----------------------------------------------------------------------------------
 
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-
 struct PictureScreens : testing::Test {
     void TearDown() override { d.reset(); }
     const Renderer& frame() const { return Director::getInstance()->drawFrame(); }
@@ -105,7 +104,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->frames(2);
     d->tap(kTitleStart);
     d->wait(2.0);
-    d->tap(Vec2(146, 130));  // Unit
+    d->tap(kBarUnit);
     d->wait(1.0);
     d->tap(Vec2(424, 580));  // the first unit's status
     d->wait(2.0);

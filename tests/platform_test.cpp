@@ -13,6 +13,7 @@
 #include "JniService.h"
 #include "Log.h"
 #include "ModuleRecord.h"
+#include "TempDir.h"
 #include "Texture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,9 +132,8 @@ private:
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "morvel-platform-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        m_tmp.emplace("platform");
+        m_dir = m_tmp->path() + "/";
         engine::FileUtils::getInstance()->setWritablePath(m_dir);
         resetAll();
         m_app = std::make_unique<ProbeApp>(m_log);
@@ -140,8 +141,7 @@ protected:
     void TearDown() override {
         resetAll();
         m_app.reset();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        m_tmp.reset();
     }
     static void resetAll() {
         director()->reset();
@@ -154,6 +154,7 @@ protected:
         engine::LogCapture::clear();
     }
 
+    std::optional<testsupport::TempDir> m_tmp;
     std::string m_dir;
     EventLog m_log;
     std::unique_ptr<ProbeApp> m_app;

@@ -2,6 +2,8 @@
 #include "Campaign.h"
 
 #include "DBStatement.h"
+#include "DesignPoints.h"
+#include "TempDir.h"
 #include "Director.h"
 #include "Driver.h"
 #include "Log.h"
@@ -30,22 +32,10 @@ namespace campaign {
 namespace {
 
 const int64_t kStartClock = 1700000000;
-// Design points of the buttons the session taps.
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kTitleConfig(410, 510);
-const Vec2 kConfigThird(240, 410);
-const Vec2 kDialogYes(345, 455);
-const Vec2 kField(240, 600);
-const Vec2 kBarUnit(146, 130);
-const Vec2 kBarCollection(239, 130);
-const Vec2 kHeaderBack(45, 765);
-const Vec2 kRowAdd1(215, 583);
-const Vec2 kRowAdd10(215, 548);
-const Vec2 kRowStatus(424, 580);
-const Vec2 kStatusTensei(378, 635);
+using namespace testsupport::points;
+
+// The bonus panel's HP row, which the session buys.
 const Vec2 kBonusHp(378, 490);
-const Vec2 kBonusClose(240, 155);
 
 const char* const kTables[] = {"dbver",      "stage",      "user",      "unit",      "monster",
                                "lvup",       "collection", "temp_collection", "temp_unit", "temp_enemy",
@@ -177,12 +167,6 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
 
 }  // namespace
 
-std::string makeDir(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("morvel-") + tag + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern + "/";
-}
-
 size_t dbState(const std::string& dbFile) {
     std::error_code ec;
     bool cached = false;
@@ -307,7 +291,8 @@ Recording record(const simdisk::Plan& plan, const std::vector<long>& snapshots, 
         }
     });
     simdisk::setPlan(plan);
-    std::string dir = makeDir("record");
+    const testsupport::TempDir tmp("record");
+    const std::string dir = tmp.path() + "/";
     simdisk::setSnapshots(snapshots, [&](long at) {
         simdisk::copyAsCut(dir, snapshotDir + std::to_string(at) + "/", static_cast<unsigned>(at));
     });
@@ -316,7 +301,6 @@ Recording record(const simdisk::Plan& plan, const std::vector<long>& snapshots, 
     rec.kinds = simdisk::history();
     simdisk::setCheckpointHook(nullptr);
     simdisk::setPlan(simdisk::Plan());
-    fs::remove_all(dir);
     return rec;
 }
 
