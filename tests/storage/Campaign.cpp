@@ -2,6 +2,7 @@
 #include "Campaign.h"
 
 #include "DBStatement.h"
+#include "DbCheck.h"
 #include "DesignPoints.h"
 #include "TempDir.h"
 #include "Director.h"
@@ -91,6 +92,12 @@ std::string one(const std::string& dbFile, const std::string& sql, std::string* 
     return r.empty() ? "<no row>" : r.front();
 }
 
+// The integrity check on a connection neither counted nor faulted.
+std::string integrity(const std::string& dbFile) {
+    simdisk::Quiet quiet;
+    return testsupport::integrityCheck(dbFile);
+}
+
 // The session's own writes are opened as the game opens its file, counted like the game's.
 void gameExec(const std::string& dbFile, const std::string& sql) {
     DBConnection db(dbFile, false);
@@ -135,7 +142,7 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
         if (error.empty() && got != want) error = sql + ": expected " + want + ", got " + got;
         return error.empty();
     };
-    if (!expect("PRAGMA integrity_check", "ok")) return error;
+    if (const std::string check = integrity(db); check != "ok") return "the database is damaged: " + check;
     if (!expect("SELECT count(*) FROM user", "1")) return error;
     if (!expect("SELECT moneyA BETWEEN 0 AND 9999 AND moneyB BETWEEN 0 AND 9999 AND moneyC BETWEEN 0 AND 9999 "
                 "AND moneyD BETWEEN 0 AND 9999 AND soulA BETWEEN 0 AND 9999 FROM user",
@@ -161,7 +168,7 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
         if (line.find("failed") != std::string::npos && (!allow.emptyDbKeptAside || line.find("SELECT") == std::string::npos) &&
             (!allow.importRefused || line != "fnc_dbMntV1 failed, rolled back"))
             return "the next start logged: " + line;
-    if (!expect("PRAGMA integrity_check", "ok")) return error;
+    if (const std::string check = integrity(db); check != "ok") return "the database is damaged: " + check;
     return "";
 }
 
@@ -323,9 +330,8 @@ std::string checkNextStart(const std::string& dataDir, const Recording& rec, lon
     const std::string db = dataDir + "GameDate.db";
     std::error_code ec;
     if (fs::exists(db, ec) && fs::file_size(db, ec) > 0) {
-        std::string error;
-        std::string check = one(db, "PRAGMA integrity_check", &error);
-        if (!error.empty() || check != "ok") return "the database is damaged: " + error + check;
+        const std::string check = integrity(db);
+        if (check != "ok") return "the database is damaged: " + check;
     }
     size_t state = dbState(db);
     size_t j = 0;

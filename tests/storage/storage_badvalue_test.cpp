@@ -3,6 +3,7 @@
 // empty text). Each must start, reach the main screen, store a level-up and a stage clear, and
 // keep the player's files.
 #include "Campaign.h"
+#include "DbCheck.h"
 #include "DesignPoints.h"
 #include "TempDir.h"
 
@@ -248,7 +249,7 @@ std::string playsOn(const Case& c) {
         cleared = one(db, "SELECT stage_id FROM user WHERE rowid = (SELECT max(rowid) FROM user)") != stage;
     }
     if (!cleared || logged("clear not stored")) return "no stage clear stored from stage " + stage;
-    if (one(db, "PRAGMA integrity_check") != "ok") return "the database is damaged";
+    if (testsupport::integrityCheck(db) != "ok") return "the database is damaged";
 
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
