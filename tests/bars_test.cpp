@@ -33,6 +33,7 @@
 #include <sqlite3.h>
 
 #include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ TEST_F(BarsTest, BottomBarRankingSubmitsStageThenShowsBoard) {
     d().frames(1);
     platform::ModuleRecord::clear();
 
-    d().tap(Vec2(333, 130));
+    d().tap(testsupport::points::kBarRanking);
 
     EXPECT_EQ(d().prefGet("pref_show_ranking"), 1);
     EXPECT_EQ(platform::ModuleRecord::lines(), (std::vector<std::string>{"playscoresubmit(0,7)", "playshowranking(0)"}));

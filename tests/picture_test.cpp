@@ -106,11 +106,11 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->wait(2.0);
     d->tap(kBarUnit);
     d->wait(1.0);
-    d->tap(Vec2(424, 580));  // the first unit's status
+    d->tap(kRowStatus);
     d->wait(2.0);
     ASSERT_EQ(d->screenLayer()->getName(), "StatusScene");
     expectPicture(frame(), "screen-status", kResampled);
-    d->tap(Vec2(378, 635));  // Reincarnation
+    d->tap(kStatusTensei);
     d->wait(1.0);
     expectPicture(frame(), "screen-bonus-panel", kResampled);
 
@@ -120,7 +120,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->frames(2);
     d->tap(kTitleStart);
     d->wait(2.0);
-    d->tap(Vec2(427, 130));  // Trophy
+    d->tap(kBarAchivment);
     d->wait(1.0);
     ASSERT_EQ(d->screenLayer()->getName(), "AchivmentScene");
     expectPicture(frame(), "screen-achievements-ja", kResampled);
@@ -130,7 +130,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->wait(1.0);
     d->tap(kDialogOk);  // back to the title
     d->frames(2);
-    d->tap(Vec2(350, 240));  // Extra
+    d->tap(kTitleExtra);
     d->wait(1.0);
     ASSERT_EQ(d->screenLayer()->getName(), "ModeSelectScene");
     expectPicture(frame(), "screen-extra-course-ja", kResampled);

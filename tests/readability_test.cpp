@@ -208,7 +208,7 @@ TEST(Readability, CardsLeaveAMarginAroundWhatTheyHold) {
         {"power-up plate's cost over the plate's bottom", LanguageType::ENGLISH,
          "UPDATE collection SET lv = 1 WHERE id = 1", {kTitleStart}, 0, labelShowing("cost 1"), Below},
         {"achievement No.10's bonus line beside the trophy", LanguageType::JAPANESE, "UPDATE achivment SET lockflg = 0",
-         {kTitleStart, Vec2(427, 130)}, 2,
+         {kTitleStart, kBarAchivment}, 2,
          labelShowing("ステータスボーナス : HP+50  ATK+10  DEF+10"), Left},
         {"native ad over the dialog's bottom", LanguageType::JAPANESE, "", {}, 0,
          [](const Node* n) {

@@ -371,11 +371,11 @@ TEST_F(ScreensTest, ScreensTitleBackKeyEndsTheApp) {
 
 TEST_F(ScreensTest, ScreensTitleRankingAndExtra) {
     d->tap(kDialogOk);
-    d->tap(Vec2(125, 240));
+    d->tap(kTitleRanking);
     EXPECT_EQ(d->prefGet("pref_show_ranking"), 1);
     EXPECT_TRUE(logged("pref_show_ranking:1"));
     // The course choice is pushed over the emptied title.
-    d->tap(Vec2(350, 240));
+    d->tap(kTitleExtra);
     d->frames(1);
     EXPECT_EQ(d->stack(), (std::vector<std::string>{"0 \"\"", "1 \"ModeSelectScene\""}));
 }
@@ -683,7 +683,7 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         std::vector<Lines> notices = dialogs(10);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0], r.notice);
-        for (const Vec2& button : {kTitleStart, Vec2(350, 240)}) {
+        for (const Vec2& button : {kTitleStart, kTitleExtra}) {
             d->tap(kDialogOk);
             d->tap(button);
             d->frames(1);

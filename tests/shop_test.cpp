@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 #include "Labels.h"
 
@@ -28,11 +29,8 @@ using namespace engine;
 
 namespace {
 
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kBarCollection(239, 130);
-const Vec2 kBarAchivment(427, 130);
-const Vec2 kHeaderBack(45, 765);
+using namespace testsupport::points;
+
 const char* const kSelect = "effect res/SE/Select.mp3 loop=0 pitch=1 pan=0 gain=1";
 
 using testsupport::contains;

@@ -11,6 +11,7 @@ inline const engine::Vec2 kTitleStart(250, 360);
 inline const engine::Vec2 kTitleHelp(310, 510);
 inline const engine::Vec2 kTitleConfig(410, 510);
 inline const engine::Vec2 kTitleExtra(350, 240);
+inline const engine::Vec2 kTitleRanking(125, 240);
 
 // A notice's OK, a question's Yes and No.
 inline const engine::Vec2 kDialogOk(235, 455);
@@ -29,6 +30,8 @@ inline const engine::Vec2 kHelpClose(440, 765);
 // The main screen's bar buttons, a header's back button, the battle field clear of the buttons.
 inline const engine::Vec2 kBarUnit(146, 130);
 inline const engine::Vec2 kBarCollection(239, 130);
+inline const engine::Vec2 kBarRanking(333, 130);
+inline const engine::Vec2 kBarAchivment(427, 130);
 inline const engine::Vec2 kHeaderBack(45, 765);
 inline const engine::Vec2 kField(240, 600);
 
