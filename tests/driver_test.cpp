@@ -24,7 +24,6 @@
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::Vec2;

@@ -8,7 +8,6 @@
 #include "GameTestSupport.h"
 #include "Labels.h"
 
-#include "KeikokuLayer.h"
 #include "ModeSelectScene.h"
 #include "ModeUnitLayer.h"
 #include "ModeUnitSelect.h"

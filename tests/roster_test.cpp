@@ -11,7 +11,6 @@
 #include "Director.h"
 #include "Driver.h"
 #include "ImobileModule.h"
-#include "Label.h"
 #include "Log.h"
 #include "Menu.h"
 #include "ModuleRecord.h"
