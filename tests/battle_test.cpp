@@ -152,9 +152,7 @@ protected:
     }
     std::vector<std::string> toasts() const { return testsupport::toastTexts(screen); }
     std::string powerUpLabel(int kind) const {
-        Node* bar = screen->getChildByTag(21);
-        auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(10 + kind)) : nullptr;
-        return label ? label->getString() : "";
+        return testsupport::labelText(screen->getChildByTag(21), 10 + kind);
     }
     bool slotHasButton(int slot) const {
         Node* icon = screen->getChildByTag(101 + slot);

@@ -30,7 +30,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 // The JVM keeps native memory until the process ends, referenced from its own heap, which
 // LeakSanitizer does not scan: the JVM's own allocator, and the JDK's zip natives with their zlib
@@ -586,7 +585,8 @@ TEST_F(PlatformJniTest, LeaderboardKeepsTheBestScorePerBoardAndCoversTheGame) {
 // leaderboard test again under strace, its file syscalls in order.
 TEST(PlatformJniVariantTest, LeaderboardIsSyncedBeforeItsMoveAndItsFolderAfter) {
     if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    const fs::path trace = fs::temp_directory_path() / ("morvel-strace-" + std::to_string(::getpid()));
+    const testsupport::TempDir tmp("strace");
+    const fs::path trace = tmp.path() + "/trace";
     // The leak checker cannot run under a tracer; the traced run checks only the syscalls.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
                                 trace.string() + " " + fs::read_symlink("/proc/self/exe").string() +
@@ -601,7 +601,6 @@ TEST(PlatformJniVariantTest, LeaderboardIsSyncedBeforeItsMoveAndItsFolderAfter) 
         else if (line.find("leaderboard.txt.tmp>") != std::string::npos) calls += 't';
         else if (line.find("sync(") != std::string::npos && line.find("leaderboard") == std::string::npos) calls += 'f';
     }
-    fs::remove(trace);
     // Three of the four submissions raise a best score.
     EXPECT_EQ(calls, "tmftmftmf");
 }
