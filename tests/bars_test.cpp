@@ -33,6 +33,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include <algorithm>
@@ -90,7 +92,7 @@ protected:
 
     void sql(const std::string& statement) { testsupport::sqlExec(testsupport::gameDb(d()), statement); }
 
-    std::string integrity() { return testsupport::sqlOne(testsupport::gameDb(d()), "PRAGMA integrity_check"); }
+    void expectIntact() { testsupport::expectIntact(testsupport::gameDb(d())); }
 
     void shot(const std::string& name) { EXPECT_TRUE(d().screenshot(d().dataDir() + name + ".png")); }
 
@@ -215,12 +217,12 @@ TEST_F(BarsTest, BottomBarRankingSubmitsStageThenShowsBoard) {
     d().frames(1);
     platform::ModuleRecord::clear();
 
-    d().tap(Vec2(333, 130));
+    d().tap(testsupport::points::kBarRanking);
 
     EXPECT_EQ(d().prefGet("pref_show_ranking"), 1);
     EXPECT_EQ(platform::ModuleRecord::lines(), (std::vector<std::string>{"playscoresubmit(0,7)", "playshowranking(0)"}));
     EXPECT_EQ(screenName(), "CollectionScene");
-    EXPECT_EQ(integrity(), "ok");
+    expectIntact();
 }
 
 // --- money bar ---------------------------------------------------------------------------------
@@ -260,7 +262,7 @@ TEST_F(BarsTest, MoneyBarTexts) {
         }
         bar->removeFromParent();
     }
-    EXPECT_EQ(integrity(), "ok");
+    expectIntact();
 }
 
 TEST_F(BarsTest, MoneyBarHeightByTypeAndRefresh) {

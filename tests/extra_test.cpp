@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 
 #include <algorithm>
 #include <functional>
@@ -36,14 +39,13 @@ using namespace engine;
 namespace {
 
 const char* const kVideo = AppSettings::kVideoAppId;
-const Vec2 kSettingsButton(415, 735);
 const Vec2 kOfferButton(410, 540);
-const Vec2 kConfirmYes(345, 455);
-const Vec2 kRetireButton(240, 410);
 const Vec2 kTopButton(135, 135);
 const Vec2 kRankingButton(330, 135);
 
 using testsupport::contains;
+using namespace testsupport::points;
+using testsupport::labelText;
 
 struct Stats {
     int hp, atk, def;
@@ -57,7 +59,7 @@ protected:
 
     void TearDown() override {
         if (m_driver) {
-            EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+            testsupport::expectIntact(testsupport::gameDb(d()));
         }
         m_driver.reset();
         platform::ModuleRecord::clear();
@@ -122,10 +124,6 @@ protected:
 
     static std::vector<std::string> toasts(Node* screen) { return testsupport::toastTexts(screen); }
 
-    static std::string labelText(Node* layer, int tag) {
-        auto* label = dynamic_cast<Label*>(layer->getChildByTag(tag));
-        return label ? label->getString() : "<none>";
-    }
 
     std::unique_ptr<Driver> m_driver;
 };
@@ -211,7 +209,7 @@ TEST_F(ExtraTest, ExtraMeteorHitCountsInNoSum) {
     auto* meteor = dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameScene::kTagMeteor));
     auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
     ASSERT_NE(meteor, nullptr);
-    d().tap(Vec2(240, 600));
+    d().tap(kField);
     EXPECT_EQ(meteor->getState(), ColectiomFireState::flying);
     ASSERT_GT(stepUntil([&] { return monster->gethp() < 1000; }, 200), 0);
     EXPECT_EQ(monster->gethp(), 1000 - meteor->getatk());
@@ -288,7 +286,7 @@ TEST_F(ExtraTest, ExtraGameOverScoresStoresBetterAndSubmits) {
         // The party, the monster and its bar are gone; the settings no longer open.
         for (int tag : {7, 10, 32}) EXPECT_EQ(extra->getChildByTag(tag), nullptr) << tag;
         EXPECT_TRUE(extra->isPaused());
-        d().tap(kSettingsButton);
+        d().tap(kSettings);
         EXPECT_EQ(std::count_if(extra->getChildren().begin(), extra->getChildren().end(),
                                 [](Node* n) { return dynamic_cast<ConfigLayer*>(n) != nullptr; }),
                   0);
@@ -364,7 +362,7 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
         auto* dialog = dynamic_cast<ConfilmLayer*>(extra->getChildren().back());
         ASSERT_NE(dialog, nullptr);
         EXPECT_NE(d().findLabel("Look at the video ad .", dialog), nullptr);
-        d().tap(kConfirmYes);
+        d().tap(kDialogYes);
         if (c.script == ADFMovieReward::Script::Manual) {
             for (auto event : {ADFMovieReward::Event::StartPlaying, ADFMovieReward::Event::FinishedPlaying,
                                ADFMovieReward::Event::AdClose}) {
@@ -399,10 +397,10 @@ TEST_F(ExtraTest, ExtraRetireFromSettings) {
     d().frames(100);
     const size_t depth = Director::getInstance()->getStackDepth();
 
-    d().tap(kSettingsButton);
+    d().tap(kSettings);
     ASSERT_NE(dynamic_cast<ConfigLayer*>(extra->getChildren().back()), nullptr);
     EXPECT_TRUE(extra->isRunning());
-    d().tap(kRetireButton);
+    d().tap(kConfigThird);
     d().frames(2);
 
     EXPECT_TRUE(extra->isStopped());
@@ -435,7 +433,7 @@ TEST_F(ExtraTest, ExtraResultRankingThenTop) {
     d().frames(2);
     EXPECT_EQ(d().prefGet("pref_show_ranking"), 0);
     ASSERT_NE(dynamic_cast<ConfilmLayer*>(extra->getChildren().back()), nullptr);
-    d().tap(Vec2(235, 455));
+    d().tap(kDialogOk);
     d().frames(1);
 
     const size_t depth = Director::getInstance()->getStackDepth();
@@ -455,7 +453,7 @@ TEST_F(ExtraTest, ExtraVideoThatNeverReportsEndsOnTheReturn) {
     ExtraGameScene* extra = quickWipe(10);
     ASSERT_NE(extra, nullptr);
     d().tap(kOfferButton);
-    d().tap(kConfirmYes);
+    d().tap(kDialogYes);
     ADFMovieReward::fire(kVideo, ADFMovieReward::Event::StartPlaying);
     d().frames(1);
     ASSERT_TRUE(Director::getInstance()->isPaused());
@@ -470,7 +468,7 @@ TEST_F(ExtraTest, ExtraVideoThatNeverReportsEndsOnTheReturn) {
     auto* notice = dynamic_cast<ConfilmLayer*>(extra->getChildren().back());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getLocalZOrder(), 100);
-    d().tap(Vec2(235, 455));
+    d().tap(kDialogOk);
     d().frames(1);
     EXPECT_EQ(dynamic_cast<ConfilmLayer*>(extra->getChildren().back()), nullptr);
 
@@ -496,8 +494,8 @@ TEST_F(ExtraTest, ExtraUnregistersOnlyARequestedNativeAd) {
         ASSERT_NE(extra, nullptr);
         d().frames(10);
         platform::ModuleRecord::clear();
-        d().tap(kSettingsButton);
-        d().tap(kRetireButton);
+        d().tap(kSettings);
+        d().tap(kConfigThird);
         d().frames(2);
         ASSERT_TRUE(extra->isStopped());
         EXPECT_FALSE(contains(platform::ModuleRecord::lines(), kUnregisterNone)) << "on Retire";
