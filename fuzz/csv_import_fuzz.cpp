@@ -2,8 +2,10 @@
 // replace that one of the eleven shipped files (an unknown name picks one by its length), the
 // others stay as shipped. Each run imports into a fresh install, or over a saved game.
 #include "CreateDB.h"
+#include "DbCheck.h"
 #include "FileUtils.h"
 #include "Log.h"
+#include "TempDir.h"
 
 #include <sqlite3.h>
 
@@ -88,10 +90,8 @@ void expect(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-    std::string pattern = base + "/morvel-csvfuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    g_root = pattern + "/";
+    static const testsupport::TempDir tmp("csvfuzz", testsupport::TempDir::Where::memory);
+    g_root = tmp.path() + "/";
     fs::create_directories(g_root + "assets/CSV");
     for (const char* name : kFiles) fs::copy_file(std::string(MORVEL_ASSET_DIR "CSV/") + name, g_root + "assets/CSV/" + name);
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -106,7 +106,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     g_savedGame = readFile(dbFile());
-    std::atexit([] { fs::remove_all(g_root); });
     return 0;
 }
 
@@ -135,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool ok = CreateDB::fnc_dbverChk();
 
-    expect(one("PRAGMA integrity_check") == "ok", "the database is damaged after the import");
+    expect(testsupport::integrityCheck(dbFile()) == "ok", "the database is damaged after the import");
     expect(!fs::exists(dbFile() + ".unreadable-1"), "a good file was moved aside");
     if (overSave && !ok) expect(contents() == before, "a failed import changed the saved game");
     if (overSave && ok) {

@@ -1,6 +1,7 @@
 // libFuzzer harness of the preference loader: the input is the store file as found at start.
 // Whatever it holds, the load must not crash, a file it cannot read whole must be kept aside byte
 // for byte, and the store written afterwards must load cleanly with the same values.
+#include "TempDir.h"
 #include "UserDefault.h"
 #include "Log.h"
 
@@ -32,11 +33,8 @@ void expect(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-    std::string pattern = base + "/morvel-prefsfuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    g_dir = pattern + "/";
-    std::atexit([] { fs::remove_all(g_dir); });
+    static const testsupport::TempDir tmp("prefsfuzz", testsupport::TempDir::Where::memory);
+    g_dir = tmp.path() + "/";
     return 0;
 }
 

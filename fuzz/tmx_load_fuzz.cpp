@@ -5,6 +5,7 @@
 #include "FileUtils.h"
 #include "Ref.h"
 #include "TMXTiledMap.h"
+#include "TempDir.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,11 +23,8 @@ std::string g_dir;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-    std::string pattern = base + "/morvel-tmxfuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    g_dir = pattern + "/";
-    std::atexit([] { fs::remove_all(g_dir); });
+    static const testsupport::TempDir tmp("tmxfuzz", testsupport::TempDir::Where::memory);
+    g_dir = tmp.path() + "/";
     // The tilesets the shipped maps name, where the map under test looks for them.
     const fs::path stages = fs::path(MORVEL_ASSET_DIR) / "res/main_stage";
     fs::create_directories(g_dir + "res/main_stage");

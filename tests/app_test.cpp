@@ -1,7 +1,10 @@
 // The application object: the start-up order, the foreground handler's branches, the background
 // save, the close of the window, the bonus times past 2038 and a button held across the
 // background, driven through the game's own start-up, the lifecycle hooks, taps and signals.
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
+#include "TempDir.h"
 
 #include "ADFMovieReward.h"
 #include "AndroidLog.h"
@@ -43,30 +46,11 @@ namespace {
 constexpr int64_t kNow = 1700000000;
 constexpr int32_t kLeftAt = kNow - 3600;
 
-// Button centres on the 480 x 800 design area.
-const engine::Vec2 kDialogOk(235, 455);
-const engine::Vec2 kTitleStart(250, 360);
-const engine::Vec2 kTitleHelp(310, 510);
-const engine::Vec2 kHelpClose(440, 765);
-const engine::Vec2 kBarUnit(146, 130);
-
-using Lines = std::array<std::string, 4>;
+using Lines = testsupport::DialogLines;
+using testsupport::dialogsAt;
+using namespace testsupport::points;
 
 // The lines of the confirmation dialogs on `screen` at `z` (labels tagged 2 to 5).
-std::vector<Lines> noticesAt(const engine::Node* screen, int z) {
-    std::vector<Lines> out;
-    if (!screen) return out;
-    for (engine::Node* child : screen->getChildren()) {
-        if (!dynamic_cast<ConfilmLayer*>(child) || child->getLocalZOrder() != z) continue;
-        Lines lines;
-        for (int k = 0; k < 4; ++k) {
-            auto* label = dynamic_cast<engine::Label*>(child->getChildByTag(2 + k));
-            lines[k] = label ? label->getString() : "";
-        }
-        out.push_back(lines);
-    }
-    return out;
-}
 
 int countContaining(const std::vector<std::string>& lines, const std::string& piece) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
@@ -263,7 +247,7 @@ TEST_F(AppTest, BonusTimesPast2038) {
             d().background();
             d().clockAdvance(1800);
             d().foreground();
-            const std::vector<Lines> notices = noticesAt(d().screenLayer(), 100);
+            const std::vector<Lines> notices = dialogsAt(d().screenLayer(), 100);
             ASSERT_EQ(notices.size(), 1u);
             EXPECT_EQ(notices[0][0].rfind("Waiting bonus : ", 0), 0u) << notices[0][0];
             EXPECT_EQ(notices[0][1], "");
@@ -293,7 +277,7 @@ TEST_F(AppTest, ReturnDuringATransitionKeepsTheMinutesAway) {
     d().tap(kHelpClose);
     d().wait(1.0);
     ASSERT_EQ(d().stack().back(), "0 \"TopScene\"");
-    const std::vector<Lines> notices = noticesAt(d().screenLayer(), 10);
+    const std::vector<Lines> notices = dialogsAt(d().screenLayer(), 10);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0][0].rfind("Waiting bonus : ", 0), 0u) << notices[0][0];
     EXPECT_EQ(d().prefGet("pref_prev_time"), kNow + 1800);
@@ -312,12 +296,12 @@ TEST_F(AppTest, BackgroundCancelsAHeldButton) {
     d().background();
     d().clockAdvance(1800);
     d().foreground();
-    ASSERT_EQ(noticesAt(d().screenLayer(), 100).size(), 1u);
+    ASSERT_EQ(dialogsAt(d().screenLayer(), 100).size(), 1u);
     d().release(kBarUnit);
     d().wait(1.0);
 
     EXPECT_NE(dynamic_cast<MainScene*>(d().screenLayer()), nullptr);
-    EXPECT_EQ(noticesAt(d().screenLayer(), 100).size(), 1u);
+    EXPECT_EQ(dialogsAt(d().screenLayer(), 100).size(), 1u);
 }
 
 TEST_F(AppTest, BackgroundSavesTheMainBattleAndStoresTheLeaveTime) {
@@ -368,8 +352,8 @@ TEST_F(AppTest, CloseDuringABattlePausesFirst) {
         {"SIGTERM while paused", SIGTERM, true},
     };
     constexpr int64_t kPlayed = 2 * 3600;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("morvel-close-" + std::to_string(::getpid()))).string();
+    const testsupport::TempDir tmp("close");
+    const std::string& dir = tmp.path();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         std::filesystem::remove_all(dir);
@@ -406,12 +390,11 @@ TEST_F(AppTest, CloseDuringABattlePausesFirst) {
 
         // Started again at once: only the minutes since the pause are paid.
         start(engine::LanguageType::ENGLISH, nullptr, dir, leftAt + (row.pausedFirst ? kPlayed : 0));
-        const std::vector<Lines> notices = noticesAt(d().screenLayer(), 10);
+        const std::vector<Lines> notices = dialogsAt(d().screenLayer(), 10);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0][0].empty(), !row.pausedFirst) << notices[0][0];
     }
     m_driver.reset();
-    std::filesystem::remove_all(dir);
 }
 
 // An application whose pause is interrupted by another close signal.

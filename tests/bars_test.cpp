@@ -1,16 +1,17 @@
 // The shared bars hosted in a test screen and driven by taps: header and bottom bar switches,
-// the money text, the toast's life, the banner, the touch shield and the unit icon.
+// the money text, the toast's life, the banner, the touch shield, the unit icon and a failed layer's create.
 #include "Ad_Banner.h"
 #include "AppSettings.h"
 #include "BtnLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "MoneyLayer.h"
 #include "ScreenSwitch.h"
 #include "UnitIcon.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include <algorithm>
@@ -89,12 +92,12 @@ protected:
 
     void sql(const std::string& statement) { testsupport::sqlExec(testsupport::gameDb(d()), statement); }
 
-    std::string integrity() { return testsupport::sqlOne(testsupport::gameDb(d()), "PRAGMA integrity_check"); }
+    void expectIntact() { testsupport::expectIntact(testsupport::gameDb(d())); }
 
     void shot(const std::string& name) { EXPECT_TRUE(d().screenshot(d().dataDir() + name + ".png")); }
 
     static std::string screenName() {
-        Node* screen = UtilClass::CurrentScreenLayer();
+        Node* screen = CurrentScreenLayer();
         return screen ? screen->getName() : "";
     }
 
@@ -185,7 +188,7 @@ TEST_F(BarsTest, BottomBarButtons) {
         }
         BtnLayer* bar = BtnLayer::create();
         ASSERT_NE(bar, nullptr);
-        addCentred(UtilClass::CurrentScreenLayer(), bar, 3);
+        addCentred(CurrentScreenLayer(), bar, 3);
         const size_t depth = Director::getInstance()->getStackDepth();
         d().frames(1);
         if (c.x == 52 && std::string(c.host) == "UnitScene") shot("bottombar");
@@ -210,16 +213,16 @@ TEST_F(BarsTest, BottomBarRankingSubmitsStageThenShowsBoard) {
     ASSERT_TRUE(platform::DesktopHost::start(MORVEL_JAR));
     sql("UPDATE user SET stage_id = 7");
     pushScreen("CollectionScene");
-    addCentred(UtilClass::CurrentScreenLayer(), BtnLayer::create(), 3);
+    addCentred(CurrentScreenLayer(), BtnLayer::create(), 3);
     d().frames(1);
     platform::ModuleRecord::clear();
 
-    d().tap(Vec2(333, 130));
+    d().tap(testsupport::points::kBarRanking);
 
     EXPECT_EQ(d().prefGet("pref_show_ranking"), 1);
     EXPECT_EQ(platform::ModuleRecord::lines(), (std::vector<std::string>{"playscoresubmit(0,7)", "playshowranking(0)"}));
     EXPECT_EQ(screenName(), "CollectionScene");
-    EXPECT_EQ(integrity(), "ok");
+    expectIntact();
 }
 
 // --- money bar ---------------------------------------------------------------------------------
@@ -259,7 +262,7 @@ TEST_F(BarsTest, MoneyBarTexts) {
         }
         bar->removeFromParent();
     }
-    EXPECT_EQ(integrity(), "ok");
+    expectIntact();
 }
 
 TEST_F(BarsTest, MoneyBarHeightByTypeAndRefresh) {
@@ -471,13 +474,46 @@ TEST_F(BarsTest, SwitchTearsDownAndKeepsDepth) {
     child->runAction(DelayTime::create(10));
     const size_t depth = Director::getInstance()->getStackDepth();
 
-    EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::MainScene, false));
+    EXPECT_TRUE(ScreenSwitch(screen, ScreenTarget::mainScene, false));
     EXPECT_EQ(Director::getInstance()->getStackDepth(), depth);
     d().frames(1);
     EXPECT_EQ(screenRef.get(), nullptr);
     EXPECT_EQ(childRef.get(), nullptr);
     EXPECT_EQ(screenName(), "MainScene");
     EXPECT_FALSE(contains(d().audio(), "music stop"));
+}
+
+// A layer whose set-up fails, after something else took a reference to it when `held`.
+class FailingLayer : public Layer {
+public:
+    bool initFailing(bool held) {
+        if (held) retain();
+        return false;
+    }
+};
+
+// A failed create drops its own reference the engine's way: at once outside a callback, at the
+// callback's end inside one, and never the reference something else still holds.
+TEST(LayerCreateTest, AFailedLayerIsReleasedNotDeleted) {
+    struct Case {
+        bool inCallback;
+        bool held;
+        bool aliveAfterCreate;
+        bool aliveAfterCallback;
+    };
+    for (const Case& c : {Case{false, false, false, false}, Case{true, false, true, false},
+                          Case{false, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "in callback " << c.inCallback << ", held " << c.held);
+        auto* fresh = new FailingLayer();
+        WeakRef<FailingLayer> weak(fresh);
+        {
+            std::unique_ptr<CallbackScope> scope(c.inCallback ? new CallbackScope() : nullptr);
+            EXPECT_EQ(createLayer(fresh, &FailingLayer::initFailing, c.held), nullptr);
+            EXPECT_EQ(weak.get() != nullptr, c.aliveAfterCreate);
+        }
+        EXPECT_EQ(weak.get() != nullptr, c.aliveAfterCallback);
+        if (FailingLayer* kept = weak.get()) kept->release();
+    }
 }
 
 }  // namespace

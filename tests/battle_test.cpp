@@ -11,7 +11,9 @@
 #include "GameLayer.h"
 #include "GameUnitEnamy.h"
 #include "GameUnitPlayer.h"
+#include "DesignPoints.h"
 #include "HeadlessView.h"
+#include "Labels.h"
 #include "ImobileModule.h"
 #include "Label.h"
 #include "MainScene.h"
@@ -25,6 +27,7 @@
 #include <functional>
 
 using namespace engine;
+using namespace testsupport::points;
 
 namespace {
 
@@ -119,7 +122,7 @@ protected:
 
     static std::vector<std::string> texts(Node* layer, int tag) {
         std::vector<std::string> out;
-        for (Node* node : tagged(layer, tag)) out.push_back(static_cast<Label*>(node)->getString());
+        for (Node* node : tagged(layer, tag)) out.push_back(testsupport::labelText(node));
         return out;
     }
 
@@ -136,7 +139,7 @@ protected:
         Director::getInstance()->runFrame();
     }
     // On the battle field, clear of the screen's buttons.
-    static void tap() { tapAt(Vec2(240, 600)); }
+    static void tap() { tapAt(kField); }
 
     int intOf(const std::string& sql) const { return std::stoi(one(sql)); }
 
@@ -144,21 +147,12 @@ protected:
     // four lines, the toasts' messages, a power-up's price label and a unit slot's button.
     std::vector<std::array<std::string, 4>> notices() const {
         std::vector<std::array<std::string, 4>> out;
-        for (Node* notice : tagged(screen, 23)) {
-            std::array<std::string, 4> lines;
-            for (int k = 0; k < 4; ++k) {
-                auto* label = dynamic_cast<Label*>(notice->getChildByTag(2 + k));
-                lines[k] = label ? label->getString() : "";
-            }
-            out.push_back(lines);
-        }
+        for (Node* notice : tagged(screen, 23)) out.push_back(testsupport::dialogLines(notice));
         return out;
     }
     std::vector<std::string> toasts() const { return testsupport::toastTexts(screen); }
     std::string powerUpLabel(int kind) const {
-        Node* bar = screen->getChildByTag(21);
-        auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(10 + kind)) : nullptr;
-        return label ? label->getString() : "";
+        return testsupport::labelText(screen->getChildByTag(21), 10 + kind);
     }
     bool slotHasButton(int slot) const {
         Node* icon = screen->getChildByTag(101 + slot);
@@ -349,7 +343,7 @@ TEST_F(BattleMeteorTest, BattleLastStageRepeatsAndPaysAgainCapped) {
         auto* meteor = static_cast<ColectiomFire*>(layer->getChildByTag(9));
         ASSERT_GT(stepUntil([&] { return meteor->getState() == ColectiomFireState::ready; }, 100), 0);
         // The notice of the first clear takes every touch until its OK closes it.
-        if (clear == 2) tapAt(Vec2(235, 455));
+        if (clear == 2) tapAt(kDialogOk);
         tap();
         ASSERT_GT(stepUntil([&] { return notices() == decltype(notices()){expected[clear - 1]}; }, 300), 0);
         EXPECT_EQ(one("SELECT stage_id || '|' || soulA FROM user"), "40|9999");

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FileUtils.h"
+#include "DbCheck.h"
 #include "GameTestSupport.h"
+#include "TempDir.h"
 #include "Log.h"
 
 class DbTest : public ::testing::Test {
@@ -21,9 +23,8 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         m_savedAssetRoot = files->getAssetRoot();
         m_savedWritable = files->getWritablePath();
-        char pattern[] = "/tmp/morvel_db_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_tmp.emplace("db");
+        m_root = m_tmp->path();
         files->setWritablePath(m_root + "/data");
         files->setAssetRoot(MORVEL_ASSET_DIR);
         engine::LogCapture::clear();
@@ -34,8 +35,7 @@ protected:
         files->setAssetRoot(m_savedAssetRoot);
         files->setWritablePath(m_savedWritable);
         engine::LogCapture::clear();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        m_tmp.reset();
     }
 
     std::string dbFile() const { return engine::FileUtils::getInstance()->getWritablePath() + "GameDate.db"; }
@@ -79,7 +79,7 @@ protected:
         return out;
     }
 
-    void expectIntact() const { EXPECT_EQ(one("PRAGMA integrity_check"), "ok"); }
+    void expectIntact() const { testsupport::expectIntact(dbFile()); }
 
     static const std::vector<std::string>& gameLog() { return engine::LogCapture::gameLines(); }
 
@@ -92,6 +92,7 @@ protected:
     std::string m_root;
 
 private:
+    std::optional<testsupport::TempDir> m_tmp;
     std::string m_savedAssetRoot;
     std::string m_savedWritable;
     int m_assetSets = 0;

@@ -1,5 +1,6 @@
 // The settings and confirmation dialogs, the gesture listener and the login and idle bonus check,
 // hosted in test screens and driven by taps, holds and swipes under a fixed clock.
+#include "BonusNotice.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
 #include "DBRows.h"
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include <algorithm>
@@ -43,18 +46,13 @@ using namespace engine;
 namespace {
 
 using testsupport::contains;
+using namespace testsupport::points;
 
 const char* const kSelect = "effect res/SE/Select.mp3 loop=0 pitch=1 pan=0 gain=1";
 const char* const kCancel = "effect res/SE/Cancel.mp3 loop=0 pitch=1 pan=0 gain=1";
 const char* const kTitleMusic = "music play res/BGM/bgm_RPG_tail2_01_Mugen.mp3 loop=1";
 const char* const kBattleMusic = "music play res/BGM/bgm_RPG_tail2_02_Sentou.mp3 loop=1";
 
-const Vec2 kYes(345, 455);
-const Vec2 kNo(135, 455);
-const Vec2 kOk(235, 455);
-const Vec2 kSoundBtn(300, 550);
-const Vec2 kThirdBtn(240, 410);
-const Vec2 kCloseBtn(410, 620);
 
 class DialogsTest : public ::testing::Test {
 protected:
@@ -118,7 +116,7 @@ protected:
 
     void sql(const std::string& statement) { testsupport::sqlExec(testsupport::gameDb(d()), statement); }
 
-    std::string integrity() { return testsupport::sqlOne(testsupport::gameDb(d()), "PRAGMA integrity_check"); }
+    void expectIntact() { testsupport::expectIntact(testsupport::gameDb(d())); }
 
     std::unique_ptr<Driver> m_driver;
 };
@@ -174,19 +172,19 @@ TEST_F(DialogsTest, ConfilmButtons) {
     const LanguageType ja = LanguageType::JAPANESE;
     const LanguageType en = LanguageType::ENGLISH;
     const Row rows[] = {
-        {"restart_yes_ja", ja, 2, "MainScene", 3, kYes, true, 0, "完了しました", kSelect},
-        {"restart_yes_en", en, 2, "MainScene", 5, kYes, true, 2, "Completion", kSelect},
-        {"restart_short_ja", ja, 2, "MainScene", 2, kYes, false, 2, "", kSelect},
-        {"restart_short_en", en, 2, "MainScene", 2, kYes, false, 2, "", kSelect},
-        {"restart_no", ja, 2, "MainScene", 2, kNo, true, 2, "", kCancel},
-        {"restart_elsewhere", ja, 2, "UnitScene", 5, kYes, false, 5, "", kSelect},
-        {"video_yes", ja, 5, "MainScene", 0, kYes, true, 0, "", kSelect},
-        {"video_elsewhere", ja, 5, "TopScene", 0, kYes, false, 0, "", kSelect},
-        {"video_no", en, 5, "MainScene", 0, kNo, true, 0, "", kCancel},
-        {"extra_yes_no_extra", ja, 6, "MainScene", 0, kYes, false, 0, "", kSelect},
-        {"extra_no", en, 6, "MainScene", 0, kNo, true, 0, "", kCancel},
-        {"bonus_ok", ja, 3, "TopScene", 0, kOk, true, 0, "", kSelect},
-        {"info_ok", en, 4, "MainScene", 0, kOk, true, 0, "", kSelect},
+        {"restart_yes_ja", ja, 2, "MainScene", 3, kDialogYes, true, 0, "完了しました", kSelect},
+        {"restart_yes_en", en, 2, "MainScene", 5, kDialogYes, true, 2, "Completion", kSelect},
+        {"restart_short_ja", ja, 2, "MainScene", 2, kDialogYes, false, 2, "", kSelect},
+        {"restart_short_en", en, 2, "MainScene", 2, kDialogYes, false, 2, "", kSelect},
+        {"restart_no", ja, 2, "MainScene", 2, kDialogNo, true, 2, "", kCancel},
+        {"restart_elsewhere", ja, 2, "UnitScene", 5, kDialogYes, false, 5, "", kSelect},
+        {"video_yes", ja, 5, "MainScene", 0, kDialogYes, true, 0, "", kSelect},
+        {"video_elsewhere", ja, 5, "TopScene", 0, kDialogYes, false, 0, "", kSelect},
+        {"video_no", en, 5, "MainScene", 0, kDialogNo, true, 0, "", kCancel},
+        {"extra_yes_no_extra", ja, 6, "MainScene", 0, kDialogYes, false, 0, "", kSelect},
+        {"extra_no", en, 6, "MainScene", 0, kDialogNo, true, 0, "", kCancel},
+        {"bonus_ok", ja, 3, "TopScene", 0, kDialogOk, true, 0, "", kSelect},
+        {"info_ok", en, 4, "MainScene", 0, kDialogOk, true, 0, "", kSelect},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -205,7 +203,7 @@ TEST_F(DialogsTest, ConfilmButtons) {
             EXPECT_NE(d().findLabel(row.toast, screen), nullptr);
         }
         if (main && row.mode == 2) {
-            const bool refused = row.tap == kYes && !row.closes;
+            const bool refused = row.tap == kDialogYes && !row.closes;
             EXPECT_EQ(Director::getInstance()->isPaused(), refused);
             EXPECT_EQ(d().findLabel(row.language == ja ? "魂が足りません" : "Soul is not enough", screen) != nullptr,
                       refused);
@@ -213,10 +211,10 @@ TEST_F(DialogsTest, ConfilmButtons) {
             SelectDB::fnc_user001(user);
             EXPECT_EQ(user[1], row.soulsAfter != row.soulsBefore ? "1" : "7");
         }
-        if (row.mode == 5 && row.closes && row.tap == kYes) {
+        if (row.mode == 5 && row.closes && row.tap == kDialogYes) {
             EXPECT_TRUE(contains(LogCapture::gameLines(), "広告の取得が未完了です。(もしくは通信が無い)"));
         }
-        EXPECT_EQ(integrity(), "ok");
+        expectIntact();
     }
 }
 
@@ -244,7 +242,7 @@ TEST_F(DialogsTest, ConfigDataReset) {
         Layer* screen = pushScreen("TopScene");
         sql("UPDATE user SET soulA = 77");
         auto* config = addCentred(screen, ConfigLayer::create(ConfigMode::Title), 10);
-        d().tap(kThirdBtn);
+        d().tap(kConfigThird);
         auto* confirm = findChild<ConfilmLayer>(config);
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->getParent(), config);
@@ -256,7 +254,7 @@ TEST_F(DialogsTest, ConfigDataReset) {
         FileUtils* files = FileUtils::getInstance();
         const std::string assets = files->getAssetRoot();
         if (row.broken) files->setAssetRoot(d().dataDir() + "none/");
-        d().tap(kYes);
+        d().tap(kDialogYes);
         files->setAssetRoot(assets);
         d().frames(1);
         EXPECT_EQ(findChild<ConfilmLayer>(config), nullptr);
@@ -264,7 +262,7 @@ TEST_F(DialogsTest, ConfigDataReset) {
         EXPECT_NE(d().findLabel(row.toast, screen), nullptr);
         EXPECT_EQ(d().findLabel(row.broken ? "完了しました" : "初期化できませんでした", screen), nullptr);
         EXPECT_EQ(souls() == 77, row.broken) << souls();
-        EXPECT_EQ(integrity(), "ok");
+        expectIntact();
     }
 }
 
@@ -307,7 +305,7 @@ TEST_F(DialogsTest, ConfigModesAndSoundSwitch) {
         EXPECT_EQ(menu->getChildAt(row.mode == 1 ? 1 : 0)->getTag(), 8);
 
         Node* soundMenu = config->getChildByTag(4);
-        d().tap(kSoundBtn);
+        d().tap(kConfigSound);
         std::vector<std::string> audio = d().audio();
         ASSERT_EQ(audio.size(), 2u);
         EXPECT_TRUE(contains({audio[0]}, kSelect));
@@ -318,7 +316,7 @@ TEST_F(DialogsTest, ConfigModesAndSoundSwitch) {
         EXPECT_NE(rebuilt, soundMenu);
         EXPECT_EQ(rebuilt->getChildByTag(6)->getInspectText(), "res/top/top_config_sound_off.png");
 
-        d().tap(kSoundBtn);
+        d().tap(kConfigSound);
         audio = d().audio();
         ASSERT_EQ(audio.size(), 2u);
         EXPECT_TRUE(contains({audio[0]}, row.music));
@@ -338,7 +336,7 @@ TEST_F(DialogsTest, ConfigClose) {
         EXPECT_EQ(static_cast<MenuItemSprite*>(findChild<ConfigLayer>(screen)->getChildByTag(4)->getChildByTag(6))
                       ->getInspectText(),
                   sound == 0 ? "res/top/top_config_sound_on.png" : "res/top/top_config_sound_off.png");
-        d().tap(kCloseBtn);
+        d().tap(kConfigClose);
         d().frames(1);
         EXPECT_EQ(findChild<ConfigLayer>(screen), nullptr);
         EXPECT_EQ(contains(d().audio(), kCancel), sound == 0);
@@ -350,7 +348,7 @@ TEST_F(DialogsTest, ConfigTop) {
     MainScene* main = pushMainScene();
     addCentred(main, ConfigLayer::create(ConfigMode::Main), 10);
     d().clockSet(1700000500);
-    d().tap(kThirdBtn);
+    d().tap(kConfigThird);
     d().frames(30);
     EXPECT_TRUE(contains(LogCapture::gameLines(), "ゲームデータ保存"));
     EXPECT_EQ(d().prefGet("pref_prev_time"), 1700000500);
@@ -368,7 +366,7 @@ TEST_F(DialogsTest, ConfigRetire) {
         screen->addChild(Sprite::create("res/Util/util_bg.png"), 0);
         addCentred(screen, ConfigLayer::create(ConfigMode::Extra), 11);
         const size_t depth = Director::getInstance()->getStackDepth();
-        d().tap(kThirdBtn);
+        d().tap(kConfigThird);
         d().frames(2);
         const bool acts = std::string(name) == "ExtraGameScene";
         EXPECT_EQ(Director::getInstance()->getStackDepth(), depth + (acts ? 1 : 0));
@@ -402,7 +400,7 @@ TEST_F(DialogsTest, ModalSwallow) {
         d().tap({240, 150});
         d().tap({20, 780});
         EXPECT_EQ(below, 0);
-        d().tap(kind == 0 ? kCloseBtn : kOk);
+        d().tap(kind == 0 ? kConfigClose : kDialogOk);
         d().frames(1);
         EXPECT_EQ(findChild<ConfigLayer>(screen), nullptr);
         EXPECT_EQ(findChild<ConfilmLayer>(screen), nullptr);
@@ -695,7 +693,7 @@ TEST_F(DialogsTest, BonusCheckTable) {
         }
         Layer* screen = pushScreen("TopScene");
         LogCapture::clear();
-        UtilClass::fnc_bonusCheck(screen, 480, 800, 10);
+        BonusNotice::fnc_bonusCheck(screen, 480, 800, 10);
         d().frames(1);
 
         auto* notice = findChild<ConfilmLayer>(screen);
@@ -731,7 +729,7 @@ TEST_F(DialogsTest, BonusCheckTable) {
         EXPECT_EQ(logs[3], std::string("Top:str_label1:") + row.line1);
         EXPECT_EQ(logs[4], std::string("Top:str_label2:") + row.line2);
         EXPECT_EQ(logs[6], std::string("Top:str_label4:") + row.line4);
-        EXPECT_EQ(integrity(), "ok");
+        expectIntact();
     }
 }
 
@@ -760,7 +758,7 @@ TEST_F(DialogsTest, IdleBonusSaturates) {
         if (row.price != 0) sql("UPDATE lvup SET keikenti = " + std::to_string(row.price) + " WHERE lv = 31");
         UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(row.leftAt));
         Layer* screen = pushScreen("TopScene");
-        UtilClass::fnc_bonusCheck(screen, 480, 800, 10);
+        BonusNotice::fnc_bonusCheck(screen, 480, 800, 10);
         d().frames(1);
         auto* notice = findChild<ConfilmLayer>(screen);
         ASSERT_NE(notice, nullptr);
@@ -773,6 +771,7 @@ TEST_F(DialogsTest, IdleBonusSaturates) {
 
 // The foreground copy puts its notice on whatever screen shows, at z 100; with no screen it waits.
 TEST_F(DialogsTest, BonusCheckForeground) {
+    UtilClass::fnc_setBonusCheck(BonusNotice::fnc_bonusCheck);
     sql("UPDATE user SET soulA = 0");
     UtilClass::fnc_timechk();
     d().frames(1);
@@ -788,7 +787,7 @@ TEST_F(DialogsTest, BonusCheckForeground) {
     EXPECT_EQ(notice->getParent(), screen);
     EXPECT_EQ(notice->getLocalZOrder(), 100);
     EXPECT_EQ(souls(), 3);
-    d().tap(kOk);
+    d().tap(kDialogOk);
     d().frames(1);
     EXPECT_EQ(findChild<ConfilmLayer>(screen), nullptr);
     EXPECT_NE(findChild<ConfigLayer>(screen), nullptr);

@@ -1,6 +1,7 @@
 // The script driver on the placeholder application: the command table, errors, screenshots,
 // stack and dump, node finding, and the program run as a subprocess.
 #include "Director.h"
+#include "DesignPoints.h"
 #include "Driver.h"
 #include "GameTestSupport.h"
 #include "FileUtils.h"
@@ -10,6 +11,7 @@
 #include "PlaceholderApp.h"
 #include "ProgramOptions.h"
 #include "Renderer.h"
+#include "TempDir.h"
 #include "ScriptRunner.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +24,6 @@
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -257,8 +258,8 @@ TEST_F(DriverReadBack, HeadlessScreenshotIsWritten) {
 // picture as the frame a window drew in its own frame loop, at every point of the battle.
 TEST_F(DriverReadBack, ScreenshotOnDemandMatchesAWindowDrawingEveryFrame) {
     testsupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-    const std::string dir = (fs::temp_directory_path() / ("morvel-shots-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("shots");
+    const std::string& dir = tmp.path();
     auto play = [&](bool window) {
         DriverConfig config;
         config.assetDir = MORVEL_ASSET_DIR;
@@ -284,8 +285,8 @@ TEST_F(DriverReadBack, ScreenshotOnDemandMatchesAWindowDrawingEveryFrame) {
         };
         driver.frames(3);
         shot("title");
-        driver.tap(Vec2(235, 455));
-        driver.tap(Vec2(250, 360));
+        driver.tap(testsupport::points::kDialogOk);
+        driver.tap(testsupport::points::kTitleStart);
         driver.frames(5);
         ASSERT_EQ(driver.stack().back(), "1 \"MainScene\"");
         shot("battle-start");
@@ -304,7 +305,6 @@ TEST_F(DriverReadBack, ScreenshotOnDemandMatchesAWindowDrawingEveryFrame) {
         ASSERT_FALSE(window.empty());
         EXPECT_TRUE(window == bytes(dir + "/" + name + ".headless.png"));
     }
-    fs::remove_all(dir);
 }
 
 // --- the program itself -------------------------------------------------------------------
@@ -406,19 +406,18 @@ ProgramRun runArgs(const std::string& args, const std::string& env = "") {
 
 // `env` goes before the program: "env NAME=VALUE -u NAME " or "".
 ProgramRun runProgram(const std::string& args, const std::string& script, const std::string& env = "") {
-    std::string scriptPath = (fs::temp_directory_path() / ("morvel-script-" + std::to_string(::getpid()))).string();
+    const testsupport::TempDir tmp("script");
+    const std::string scriptPath = tmp.path() + "/script";
     std::ofstream(scriptPath) << script;
-    ProgramRun r = runArgs(args + " --script " + scriptPath, env);
-    fs::remove(scriptPath);
-    return r;
+    return runArgs(args + " --script " + scriptPath, env);
 }
 
 using DriverProgram = DriverTest;
 
 TEST_F(DriverProgram, HeadlessScriptRunAndExitCodes) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
-    std::string dir = (fs::temp_directory_path() / ("morvel-program-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("program");
+    const std::string& dir = tmp.path();
     std::string args = "--headless --no-java --data-dir " + dir + " --clock 1700000000 --log " + dir + "/log.txt";
 
     ProgramRun ok = runProgram(args, "frames 2\npref set pref_a 5\nstack\nquit\nframes 1\n");
@@ -443,15 +442,14 @@ TEST_F(DriverProgram, HeadlessScriptRunAndExitCodes) {
     ProgramRun badOption = runProgram("--headless --lang fr", "");
     EXPECT_EQ(badOption.rc, 2);
     EXPECT_THAT(badOption.output, HasSubstr("morvel: --lang takes ja or en, not 'fr'"));
-    fs::remove_all(dir);
 }
 
 // What a player meets when the program cannot start the game they asked for: one line naming
 // the cause, a failed exit, and no game started behind it.
 TEST_F(DriverProgram, StartUpFailuresAreReportedAndExitNonZero) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
-    const std::string dir = (fs::temp_directory_path() / ("morvel-start-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("start");
+    const std::string& dir = tmp.path();
     std::ofstream(dir + "/file") << "not a folder";
     const std::string data = "--no-java --data-dir " + dir + "/data";
     const std::string noWindow = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY ";
@@ -477,13 +475,13 @@ TEST_F(DriverProgram, StartUpFailuresAreReportedAndExitNonZero) {
         for (const std::string& piece : row.said) EXPECT_THAT(r.output, HasSubstr(piece));
         EXPECT_THAT(r.output, Not(HasSubstr("Top:"))) << "no screen is built";
     }
-    fs::remove_all(dir);
 }
 
 // A run refused for its options writes nothing: no data folder, no log.
 TEST_F(DriverProgram, OptionsAreCheckedBeforeAnythingIsWritten) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
-    const std::string dir = (fs::temp_directory_path() / ("morvel-options-" + std::to_string(::getpid()))).string();
+    const testsupport::TempDir tmp("options");
+    const std::string& dir = tmp.path();
     fs::create_directories(dir + "/folder");
     const std::string data = "--headless --no-java --data-dir " + dir + "/data ";
     const struct {
@@ -503,14 +501,13 @@ TEST_F(DriverProgram, OptionsAreCheckedBeforeAnythingIsWritten) {
         EXPECT_THAT(r.output, HasSubstr(row.said));
         EXPECT_FALSE(fs::exists(dir + "/data"));
     }
-    fs::remove_all(dir);
 }
 
 // A window without a sound device: one line of the game's, none of the sound library's.
 TEST_F(DriverProgram, NoSoundDeviceIsOneLine) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "morvel is not built next to the tests";
-    const std::string dir = (fs::temp_directory_path() / ("morvel-sound-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("sound");
+    const std::string& dir = tmp.path();
     std::ofstream(dir + "/alsa.conf") << "";  // a sound system that knows no device
     ProgramRun r = runProgram("--no-java --data-dir " + dir + "/data", "frames 3\nquit\n",
                               "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=" + dir + "/alsa.conf ");
@@ -522,7 +519,6 @@ TEST_F(DriverProgram, NoSoundDeviceIsOneLine) {
     for (std::string line; std::getline(lines, line);) audioLines += line.rfind("AUDIO: ", 0) == 0;
     EXPECT_EQ(audioLines, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("AUDIO: no audio device (alsa driver): the game plays without sound\n"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 #include "Scene.h"
 #include "ScrollView.h"
 #include "Sprite.h"
+#include "TempDir.h"
 #include "Touch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,7 @@ struct EngineMenuTest : testing::Test {
 
     void TearDown() override {
         Director::getInstance()->reset();
-        if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
+        tempDir.reset();
     }
 
     void play(const std::vector<Step>& steps) {
@@ -127,15 +127,14 @@ struct EngineMenuTest : testing::Test {
     }
 
     std::string makeTempDir() {
-        char pattern[] = "/tmp/engine_menu_XXXXXX";
-        tempDir = mkdtemp(pattern);
-        return tempDir + "/";
+        tempDir.emplace("menu");
+        return tempDir->path() + "/";
     }
 
     Layer* screen = nullptr;
     ScrollView* scroll = nullptr;
     std::vector<std::string> log;
-    std::string tempDir;
+    std::optional<testsupport::TempDir> tempDir;
 };
 
 TEST_F(EngineMenuTest, TouchReachesFrontMostTaker) {

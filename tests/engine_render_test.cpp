@@ -15,6 +15,7 @@
 #include "Renderer.h"
 #include "Scene.h"
 #include "Sprite.h"
+#include "TempDir.h"
 #include "SpriteFrame.h"
 #include "TMXTiledMap.h"
 #include "Texture.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -63,9 +65,8 @@ std::string hex(uint32_t v) {
 struct EngineRenderTest : testing::Test {
     void SetUp() override {
         oldAssetRoot = FileUtils::getInstance()->getAssetRoot();
-        dir = fs::temp_directory_path() / ("engine_render_" + std::to_string(::getpid()) + "_" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        tmp.emplace("render");
+        dir = tmp->path();
         fs::create_directories(dir / "img");
         FileUtils::getInstance()->setAssetRoot(dir.string());
         startView();
@@ -80,7 +81,7 @@ struct EngineRenderTest : testing::Test {
         Director::getInstance()->reset();
         Texture::setMissingImagePlaceholder(false);
         FileUtils::getInstance()->setAssetRoot(oldAssetRoot);
-        fs::remove_all(dir);
+        tmp.reset();
     }
 
     // Runs a scene whose screen layer is returned; one frame makes it the running scene.
@@ -132,6 +133,7 @@ struct EngineRenderTest : testing::Test {
     }
 
     std::string oldAssetRoot;
+    std::optional<testsupport::TempDir> tmp;
     fs::path dir;
 };
 

@@ -6,6 +6,7 @@
 #include "GameTestSupport.h"
 #include "Log.h"
 #include "SimpleAudioEngine.h"
+#include "TempDir.h"
 #include "UserDefault.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,8 @@ size_t countDiag(const std::string& needle) {
 class EngineServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "morvel-services-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        m_tmp.emplace("services");
+        m_dir = m_tmp->path() + "/";
         m_prefs = m_dir + "UserDefault.xml";
         m_oldAssets = FileUtils::getInstance()->getAssetRoot();
         LogCapture::clear();
@@ -63,8 +63,9 @@ protected:
         Clock::reset();
         Director::getInstance()->reset();
         LogCapture::clear();
-        fs::remove_all(m_dir);
+        m_tmp.reset();
     }
+    std::optional<testsupport::TempDir> m_tmp;
     std::string m_dir;
     std::string m_prefs;
     std::string m_oldAssets;

@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 
 #include <algorithm>
 #include <functional>
@@ -36,14 +39,13 @@ using namespace engine;
 namespace {
 
 const char* const kVideo = AppSettings::kVideoAppId;
-const Vec2 kSettingsButton(415, 735);
 const Vec2 kOfferButton(410, 540);
-const Vec2 kConfirmYes(345, 455);
-const Vec2 kRetireButton(240, 410);
 const Vec2 kTopButton(135, 135);
 const Vec2 kRankingButton(330, 135);
 
 using testsupport::contains;
+using namespace testsupport::points;
+using testsupport::labelText;
 
 struct Stats {
     int hp, atk, def;
@@ -57,7 +59,7 @@ protected:
 
     void TearDown() override {
         if (m_driver) {
-            EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+            testsupport::expectIntact(testsupport::gameDb(d()));
         }
         m_driver.reset();
         platform::ModuleRecord::clear();
@@ -116,16 +118,12 @@ protected:
         ExtraGameScene* extra = startBattle(1, 1, 0, 0);
         EXPECT_NE(extra, nullptr);
         if (extra == nullptr) return nullptr;
-        EXPECT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 600), 0);
+        EXPECT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameScene::kTagResult) != nullptr; }, 600), 0);
         return extra;
     }
 
     static std::vector<std::string> toasts(Node* screen) { return testsupport::toastTexts(screen); }
 
-    static std::string labelText(Node* layer, int tag) {
-        auto* label = dynamic_cast<Label*>(layer->getChildByTag(tag));
-        return label ? label->getString() : "<none>";
-    }
 
     std::unique_ptr<Driver> m_driver;
 };
@@ -154,21 +152,21 @@ TEST_F(ExtraTest, ExtraLayoutPerParty) {
         if (*c.setup) sql(c.setup);
         ExtraGameScene* extra = startBattle(1, c.units[0], c.units[1], c.units[2]);
         ASSERT_NE(extra, nullptr);
-        EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::roundBanner), "Round  1");
-        EXPECT_NE(extra->getChildByTag(ExtraGameSceneChildTag::stageMap), nullptr);
-        EXPECT_NE(dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster)), nullptr);
-        EXPECT_NE(dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameSceneChildTag::meteor)), nullptr);
+        EXPECT_EQ(labelText(extra, ExtraGameScene::kTagRoundBanner), "Round  1");
+        EXPECT_NE(extra->getChildByTag(ExtraGameScene::kTagStageMap), nullptr);
+        EXPECT_NE(dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster)), nullptr);
+        EXPECT_NE(dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameScene::kTagMeteor)), nullptr);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s + 1);
             const bool filled = *c.hp[s] != '\0';
-            auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1 + s));
+            auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagUnit1 + s));
             ASSERT_EQ(unit != nullptr, filled);
-            EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::panel1 + s) != nullptr, filled);
+            EXPECT_EQ(extra->getChildByTag(ExtraGameScene::kTagPanel1 + s) != nullptr, filled);
             if (!filled) continue;
             EXPECT_EQ(unit->getPosition(), homes[s]);
-            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::hp1 + s), c.hp[s]);
-            EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::name1 + s), c.name[s]);
-            auto* portrait = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::portrait1 + s));
+            EXPECT_EQ(labelText(extra, ExtraGameScene::kTagHp1 + s), c.hp[s]);
+            EXPECT_EQ(labelText(extra, ExtraGameScene::kTagName1 + s), c.name[s]);
+            auto* portrait = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagPortrait1 + s));
             ASSERT_NE(portrait, nullptr);
             EXPECT_EQ(portrait->getPositionY(), static_cast<float>(400 - 120 * s));
         }
@@ -180,7 +178,7 @@ TEST_F(ExtraTest, ExtraCountdownThenRounds) {
     setMonster(1, 1, {1, 1, 0});
     ExtraGameScene* extra = startBattle(1, 1, 0, 0);
     ASSERT_NE(extra, nullptr);
-    auto unit = [&] { return dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1)); };
+    auto unit = [&] { return dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagUnit1)); };
 
     // 1.2 s of countdown: nobody walks.
     d().frames(60);
@@ -195,8 +193,8 @@ TEST_F(ExtraTest, ExtraCountdownThenRounds) {
     EXPECT_FALSE(extra->isRunning());
     EXPECT_EQ(unit()->getState(), ExtraModeUnitState::idle);
     EXPECT_EQ(unit()->getPosition(), Vec2(80, 555));
-    EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::roundBanner), "Round  2");
-    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+    EXPECT_EQ(labelText(extra, ExtraGameScene::kTagRoundBanner), "Round  2");
+    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->getid(), 2);
     EXPECT_EQ(monster->getState(), ExtraModeMonsterState::alive);
@@ -208,10 +206,10 @@ TEST_F(ExtraTest, ExtraMeteorHitCountsInNoSum) {
     setMonster(1, 1, {1000, 1, 500});
     ExtraGameScene* extra = startBattle(1, 1, 0, 0);
     ASSERT_NE(extra, nullptr);
-    auto* meteor = dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameSceneChildTag::meteor));
-    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+    auto* meteor = dynamic_cast<ColectiomFire*>(extra->getChildByTag(ExtraGameScene::kTagMeteor));
+    auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
     ASSERT_NE(meteor, nullptr);
-    d().tap(Vec2(240, 600));
+    d().tap(kField);
     EXPECT_EQ(meteor->getState(), ColectiomFireState::flying);
     ASSERT_GT(stepUntil([&] { return monster->gethp() < 1000; }, 200), 0);
     EXPECT_EQ(monster->gethp(), 1000 - meteor->getatk());
@@ -242,12 +240,12 @@ TEST_F(ExtraTest, ExtraContactDamageAtLeastOneBothWays) {
 
         EXPECT_EQ(extra->getDamageTaken(), c.toUnit);
         EXPECT_EQ(extra->getDamageDealt(), c.toMonster);
-        auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameSceneChildTag::unit1));
-        auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameSceneChildTag::monster));
+        auto* unit = dynamic_cast<ExtraModeUnit*>(extra->getChildByTag(ExtraGameScene::kTagUnit1));
+        auto* monster = dynamic_cast<ExtraModeMonster*>(extra->getChildByTag(ExtraGameScene::kTagMonster));
         EXPECT_EQ(unit->gethp(), c.unit.hp - c.toUnit);
         EXPECT_EQ(unit->getState(), ExtraModeUnitState::damage);
         EXPECT_EQ(monster->gethp(), c.monster.hp - c.toMonster);
-        EXPECT_EQ(labelText(extra, ExtraGameSceneChildTag::hp1), "HP " + std::to_string(c.unit.hp - c.toUnit));
+        EXPECT_EQ(labelText(extra, ExtraGameScene::kTagHp1), "HP " + std::to_string(c.unit.hp - c.toUnit));
         // The red popup beside the panel and the damage number at the unit.
         EXPECT_NE(d().findLabel(std::to_string(c.toUnit), extra), nullptr);
         EXPECT_NE(d().findLabel(std::to_string(c.toMonster), extra), nullptr);
@@ -288,7 +286,7 @@ TEST_F(ExtraTest, ExtraGameOverScoresStoresBetterAndSubmits) {
         // The party, the monster and its bar are gone; the settings no longer open.
         for (int tag : {7, 10, 32}) EXPECT_EQ(extra->getChildByTag(tag), nullptr) << tag;
         EXPECT_TRUE(extra->isPaused());
-        d().tap(kSettingsButton);
+        d().tap(kSettings);
         EXPECT_EQ(std::count_if(extra->getChildren().begin(), extra->getChildren().end(),
                                 [](Node* n) { return dynamic_cast<ConfigLayer*>(n) != nullptr; }),
                   0);
@@ -312,7 +310,7 @@ TEST_F(ExtraTest, ExtraFinalRoundEndsTheCourse) {
         setUnit(1, {100, 50, 100});
         ExtraGameScene* extra = startBattle(1, 1, 0, 0);
         ASSERT_NE(extra, nullptr);
-        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 900), 0);
+        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameScene::kTagResult) != nullptr; }, 900), 0);
         EXPECT_EQ(extra->getRound(), 2);
         EXPECT_NE(d().findLabel("Round bonus  200pt", extra), nullptr);
         EXPECT_EQ(contains(LogCapture::gameLines(), "ExtraModeMonster: no monster for course 1 round 2"), c.logsGap);
@@ -348,14 +346,14 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
 
         // Ready during the battle: there, but neither seen nor pressable.
         d().frames(1);
-        auto* offer = dynamic_cast<Menu*>(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu));
+        auto* offer = dynamic_cast<Menu*>(extra->getChildByTag(ExtraGameScene::kTagOfferMenu));
         ASSERT_NE(offer, nullptr);
         EXPECT_FALSE(offer->isVisible());
         EXPECT_FALSE(offer->isEnabled());
         EXPECT_EQ(std::count_if(extra->getChildren().begin(), extra->getChildren().end(),
-                                [](Node* n) { return n->getTag() == ExtraGameSceneChildTag::offerMenu; }),
+                                [](Node* n) { return n->getTag() == ExtraGameScene::kTagOfferMenu; }),
                   1);
-        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameSceneChildTag::result) != nullptr; }, 600), 0);
+        ASSERT_GT(stepUntil([&] { return extra->getChildByTag(ExtraGameScene::kTagResult) != nullptr; }, 600), 0);
         EXPECT_TRUE(offer->isVisible());
         EXPECT_TRUE(offer->isEnabled());
         if (*c.before) sql(c.before);
@@ -364,7 +362,7 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
         auto* dialog = dynamic_cast<ConfilmLayer*>(extra->getChildren().back());
         ASSERT_NE(dialog, nullptr);
         EXPECT_NE(d().findLabel("Look at the video ad .", dialog), nullptr);
-        d().tap(kConfirmYes);
+        d().tap(kDialogYes);
         if (c.script == ADFMovieReward::Script::Manual) {
             for (auto event : {ADFMovieReward::Event::StartPlaying, ADFMovieReward::Event::FinishedPlaying,
                                ADFMovieReward::Event::AdClose}) {
@@ -387,7 +385,7 @@ TEST_F(ExtraTest, ExtraVideoRewardFinishedOnce) {
             EXPECT_LT(at("バックグラウンドから復活しました！！"), at("adClose " + std::string(kVideo)));
             EXPECT_LT(at("adClose " + std::string(kVideo)), static_cast<long>(log.size()));
         }
-        EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu), nullptr);
+        EXPECT_EQ(extra->getChildByTag(ExtraGameScene::kTagOfferMenu), nullptr);
         EXPECT_FALSE(Director::getInstance()->isPaused());
         EXPECT_FALSE(Director::getInstance()->isAnimationStopped());
     }
@@ -399,10 +397,10 @@ TEST_F(ExtraTest, ExtraRetireFromSettings) {
     d().frames(100);
     const size_t depth = Director::getInstance()->getStackDepth();
 
-    d().tap(kSettingsButton);
+    d().tap(kSettings);
     ASSERT_NE(dynamic_cast<ConfigLayer*>(extra->getChildren().back()), nullptr);
     EXPECT_TRUE(extra->isRunning());
-    d().tap(kRetireButton);
+    d().tap(kConfigThird);
     d().frames(2);
 
     EXPECT_TRUE(extra->isStopped());
@@ -435,7 +433,7 @@ TEST_F(ExtraTest, ExtraResultRankingThenTop) {
     d().frames(2);
     EXPECT_EQ(d().prefGet("pref_show_ranking"), 0);
     ASSERT_NE(dynamic_cast<ConfilmLayer*>(extra->getChildren().back()), nullptr);
-    d().tap(Vec2(235, 455));
+    d().tap(kDialogOk);
     d().frames(1);
 
     const size_t depth = Director::getInstance()->getStackDepth();
@@ -455,7 +453,7 @@ TEST_F(ExtraTest, ExtraVideoThatNeverReportsEndsOnTheReturn) {
     ExtraGameScene* extra = quickWipe(10);
     ASSERT_NE(extra, nullptr);
     d().tap(kOfferButton);
-    d().tap(kConfirmYes);
+    d().tap(kDialogYes);
     ADFMovieReward::fire(kVideo, ADFMovieReward::Event::StartPlaying);
     d().frames(1);
     ASSERT_TRUE(Director::getInstance()->isPaused());
@@ -466,11 +464,11 @@ TEST_F(ExtraTest, ExtraVideoThatNeverReportsEndsOnTheReturn) {
     d().frames(2);
 
     EXPECT_FALSE(Director::getInstance()->isPaused());
-    EXPECT_EQ(extra->getChildByTag(ExtraGameSceneChildTag::offerMenu), nullptr);
+    EXPECT_EQ(extra->getChildByTag(ExtraGameScene::kTagOfferMenu), nullptr);
     auto* notice = dynamic_cast<ConfilmLayer*>(extra->getChildren().back());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getLocalZOrder(), 100);
-    d().tap(Vec2(235, 455));
+    d().tap(kDialogOk);
     d().frames(1);
     EXPECT_EQ(dynamic_cast<ConfilmLayer*>(extra->getChildren().back()), nullptr);
 
@@ -496,8 +494,8 @@ TEST_F(ExtraTest, ExtraUnregistersOnlyARequestedNativeAd) {
         ASSERT_NE(extra, nullptr);
         d().frames(10);
         platform::ModuleRecord::clear();
-        d().tap(kSettingsButton);
-        d().tap(kRetireButton);
+        d().tap(kSettings);
+        d().tap(kConfigThird);
         d().frames(2);
         ASSERT_TRUE(extra->isStopped());
         EXPECT_FALSE(contains(platform::ModuleRecord::lines(), kUnregisterNone)) << "on Retire";

@@ -3,9 +3,11 @@
 // the audio record and the database.
 #include <gtest/gtest.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 
-#include "KeikokuLayer.h"
 #include "ModeSelectScene.h"
 #include "ModeUnitLayer.h"
 #include "ModeUnitSelect.h"
@@ -27,11 +29,9 @@ using namespace engine;
 
 namespace {
 
-// Design points on the 480 x 800 area.
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleExtra(350, 240);
-const Vec2 kHeaderBack(45, 765);
-const Vec2 kSortie(240, 555);
+using namespace testsupport::points;
+
+// Design points of this screen on the 480 x 800 area.
 const Vec2 kArrowLeft(145, 110);
 const Vec2 kArrowRight(345, 110);
 const Vec2 kEmpty(300, 50);  // nothing but the party grid's gesture listener takes a touch here
@@ -41,7 +41,6 @@ const char* kMusic = "music play res/BGM/bgm_RPG_tail2_01_Mugen.mp3 loop=1";
 using testsupport::contains;
 
 int cellTag(int j) { return 100 + j * (j + 1) / 2; }
-Vec2 cellCentre(int j) { return Vec2(90 + 105 * (j % 4), 395 - 100 * (j / 4)); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ protected:
 
     void toParty(int course) {
         toCourse();
-        d->tap(Vec2(240, 800 - 90 - 110 * course));
+        d->tap(courseButton(course));
         d->frames(1);
         ASSERT_EQ(screenName(), "ModeUnitSelect");
     }
@@ -89,10 +88,7 @@ protected:
                 std::to_string(d->prefGet("pref_extra_unit3"))};
     }
     ModeUnitLayer* cell(int j) const { return dynamic_cast<ModeUnitLayer*>(d->findByTagPath({cellTag(j)})); }
-    std::string labelText(const std::vector<int>& path) const {
-        auto* label = dynamic_cast<Label*>(d->findByTagPath(path));
-        return label ? label->getString() : "<none>";
-    }
+    std::string labelText(const std::vector<int>& path) const { return testsupport::labelText(d->findByTagPath(path)); }
     // The tags of the page's arrows, left to right.
     std::vector<int> arrows() const {
         std::vector<int> tags;
@@ -102,12 +98,8 @@ protected:
         return tags;
     }
     // The warning toasts on the screen now (each fades out within 3.5 s).
-    size_t toasts() const {
-        const std::vector<Node*>& children = d->screenLayer()->getChildren();
-        return std::count_if(children.begin(), children.end(),
-                             [](Node* child) { return dynamic_cast<KeikokuLayer*>(child) != nullptr; });
-    }
-    void expectIntact() const { EXPECT_EQ(sql("PRAGMA integrity_check"), "ok"); }
+    size_t toasts() const { return testsupport::toastCount(d->screenLayer()); }
+    void expectIntact() const { testsupport::expectIntact(testsupport::gameDb(*d)); }
 
     std::unique_ptr<Driver> d;
 };
@@ -240,7 +232,7 @@ TEST_F(ExtraselTest, ExtraselPartySlotsFillRefuseAndFree) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.id);
         const size_t toastsBefore = toasts();
-        d->tap(cellCentre(step.cell));
+        d->tap(partyCell(step.cell));
         EXPECT_EQ(prefs(), step.prefs);
         EXPECT_EQ(labelText({16}), "Battle Unit " + std::to_string(step.count) + " / 3");
         ASSERT_NE(cell(step.cell), nullptr);
@@ -266,7 +258,7 @@ TEST_F(ExtraselTest, ExtraselPartySlotsFillRefuseAndFree) {
     EXPECT_EQ(cell(5)->getChildrenCount(), 1u);
     EXPECT_NE(cell(5)->getChildByTag(8), nullptr);
     const std::vector<std::string> before = prefs();
-    d->tap(cellCentre(5));
+    d->tap(partyCell(5));
     EXPECT_EQ(prefs(), before);
 
     // Coming back by the back key clears the party.
@@ -347,14 +339,14 @@ TEST_F(ExtraselTest, ExtraselJapaneseTexts) {
     EXPECT_NE(d->findLabel("ゲームモードを選択してください。"), nullptr);
     EXPECT_NE(d->findLabel("Extraでは育成した勇者で"), nullptr);
     EXPECT_TRUE(d->screenshot(d->dataDir() + "course_ja.png"));
-    d->tap(Vec2(240, 600));
+    d->tap(courseButton(1));
     d->frames(1);
     ASSERT_EQ(screenName(), "ModeUnitSelect");
     EXPECT_NE(d->findLabel("出撃ユニットを選択してください"), nullptr);
     EXPECT_EQ(labelText({16}), "出撃ユニット 0 / 3");
     d->tap(kSortie);
     EXPECT_NE(d->findLabel("出撃ユニットが未選択です"), nullptr);
-    d->tap(cellCentre(0));
+    d->tap(partyCell(0));
     EXPECT_EQ(labelText({cellTag(0), 7}), "出撃");
     EXPECT_EQ(labelText({16}), "出撃ユニット 1 / 3");
     EXPECT_TRUE(d->screenshot(d->dataDir() + "party_ja.png"));
@@ -363,8 +355,8 @@ TEST_F(ExtraselTest, ExtraselJapaneseTexts) {
 TEST_F(ExtraselTest, ExtraselSortieHandsPartyToBattle) {
     start(LanguageType::ENGLISH);
     toParty(2);
-    d->tap(cellCentre(1));
-    d->tap(cellCentre(0));
+    d->tap(partyCell(1));
+    d->tap(partyCell(0));
     const std::vector<std::string> party = {std::to_string(unitAt(1)), std::to_string(unitAt(0)), "0"};
     EXPECT_EQ(prefs(), party);
     WeakRef<Node> left(d->screenLayer());

@@ -2,6 +2,7 @@
 // single draws of the renderer. Resampled, tinted or faded pixels may differ by a small rounding
 // tolerance; plain copies must match exactly. MORVEL_WRITE_PICTURES=1 rewrites the references
 // instead of comparing (see README.md); a failed comparison writes NAME.actual.png beside them.
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include "Director.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace engine;
+using namespace testsupport::points;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,9 +76,6 @@ void expectPicture(const Renderer& frame, const std::string& name, int tolerance
 
 // --- screens ----------------------------------------------------------------------------------
 
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-
 struct PictureScreens : testing::Test {
     void TearDown() override { d.reset(); }
     const Renderer& frame() const { return Director::getInstance()->drawFrame(); }
@@ -105,13 +104,13 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->frames(2);
     d->tap(kTitleStart);
     d->wait(2.0);
-    d->tap(Vec2(146, 130));  // Unit
+    d->tap(kBarUnit);
     d->wait(1.0);
-    d->tap(Vec2(424, 580));  // the first unit's status
+    d->tap(kRowStatus);
     d->wait(2.0);
     ASSERT_EQ(d->screenLayer()->getName(), "StatusScene");
     expectPicture(frame(), "screen-status", kResampled);
-    d->tap(Vec2(378, 635));  // Reincarnation
+    d->tap(kStatusTensei);
     d->wait(1.0);
     expectPicture(frame(), "screen-bonus-panel", kResampled);
 
@@ -121,7 +120,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->frames(2);
     d->tap(kTitleStart);
     d->wait(2.0);
-    d->tap(Vec2(427, 130));  // Trophy
+    d->tap(kBarAchivment);
     d->wait(1.0);
     ASSERT_EQ(d->screenLayer()->getName(), "AchivmentScene");
     expectPicture(frame(), "screen-achievements-ja", kResampled);
@@ -131,7 +130,7 @@ TEST_F(PictureScreens, RosterAndExtraScreensLookAsBefore) {
     d->wait(1.0);
     d->tap(kDialogOk);  // back to the title
     d->frames(2);
-    d->tap(Vec2(350, 240));  // Extra
+    d->tap(kTitleExtra);
     d->wait(1.0);
     ASSERT_EQ(d->screenLayer()->getName(), "ModeSelectScene");
     expectPicture(frame(), "screen-extra-course-ja", kResampled);

@@ -13,6 +13,7 @@
 #include "JniService.h"
 #include "Log.h"
 #include "ModuleRecord.h"
+#include "TempDir.h"
 #include "Texture.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 // The JVM keeps native memory until the process ends, referenced from its own heap, which
 // LeakSanitizer does not scan: the JVM's own allocator, and the JDK's zip natives with their zlib
@@ -130,9 +131,8 @@ private:
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "morvel-platform-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/";
+        m_tmp.emplace("platform");
+        m_dir = m_tmp->path() + "/";
         engine::FileUtils::getInstance()->setWritablePath(m_dir);
         resetAll();
         m_app = std::make_unique<ProbeApp>(m_log);
@@ -140,8 +140,7 @@ protected:
     void TearDown() override {
         resetAll();
         m_app.reset();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        m_tmp.reset();
     }
     static void resetAll() {
         director()->reset();
@@ -154,6 +153,7 @@ protected:
         engine::LogCapture::clear();
     }
 
+    std::optional<testsupport::TempDir> m_tmp;
     std::string m_dir;
     EventLog m_log;
     std::unique_ptr<ProbeApp> m_app;
@@ -585,7 +585,8 @@ TEST_F(PlatformJniTest, LeaderboardKeepsTheBestScorePerBoardAndCoversTheGame) {
 // leaderboard test again under strace, its file syscalls in order.
 TEST(PlatformJniVariantTest, LeaderboardIsSyncedBeforeItsMoveAndItsFolderAfter) {
     if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    const fs::path trace = fs::temp_directory_path() / ("morvel-strace-" + std::to_string(::getpid()));
+    const testsupport::TempDir tmp("strace");
+    const fs::path trace = tmp.path() + "/trace";
     // The leak checker cannot run under a tracer; the traced run checks only the syscalls.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
                                 trace.string() + " " + fs::read_symlink("/proc/self/exe").string() +
@@ -600,7 +601,6 @@ TEST(PlatformJniVariantTest, LeaderboardIsSyncedBeforeItsMoveAndItsFolderAfter) 
         else if (line.find("leaderboard.txt.tmp>") != std::string::npos) calls += 't';
         else if (line.find("sync(") != std::string::npos && line.find("leaderboard") == std::string::npos) calls += 'f';
     }
-    fs::remove(trace);
     // Three of the four submissions raise a best score.
     EXPECT_EQ(calls, "tmftmftmf");
 }

@@ -1,6 +1,7 @@
 // Texts and figures our own art lies under or around, measured in the frame (480 x 800) as a
 // player sees it: the luminance contrast of a text's colour against the median colour where it
 // stands, and the light margin a card keeps around what it holds.
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
 
 #include "ConfilmLayer.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace engine;
+using namespace testsupport::points;
 
 namespace {
 
@@ -104,9 +106,6 @@ double darkest(const std::vector<uint32_t>& px, const Area& area) {
     return least;
 }
 
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-
 }  // namespace
 
 // The damage numbers have no outline: black for the party's hits, red for the monsters'. On
@@ -160,8 +159,8 @@ TEST(Readability, PageCountersReadOnTheirPlates) {
         const char* counter;
         std::vector<Vec2> taps;
     } cases[] = {
-        {"UnitScene", "1 / 6 ", {kTitleStart, Vec2(146, 130)}},
-        {"ModeUnitSelect", "1 / 3 ", {Vec2(350, 240), Vec2(240, 600)}},  // Extra, the first course
+        {"UnitScene", "1 / 6 ", {kTitleStart, kBarUnit}},
+        {"ModeUnitSelect", "1 / 3 ", {kTitleExtra, courseButton(1)}},
     };
     std::unique_ptr<Driver> d;
     for (const auto& c : cases) {
@@ -202,14 +201,14 @@ TEST(Readability, CardsLeaveAMarginAroundWhatTheyHold) {
         std::function<bool(const Node*)> item;
         Side side;
     } cases[] = {
-        {"unit row's figure under the card's top", LanguageType::ENGLISH, "", {kTitleStart, Vec2(146, 130)}, 0,
+        {"unit row's figure under the card's top", LanguageType::ENGLISH, "", {kTitleStart, kBarUnit}, 0,
          [](const Node* n) { return dynamic_cast<const UnitIcon*>(n) != nullptr; }, Above},
-        {"unit row's +10 price over the card's bottom", LanguageType::ENGLISH, "", {kTitleStart, Vec2(146, 130)}, 0,
+        {"unit row's +10 price over the card's bottom", LanguageType::ENGLISH, "", {kTitleStart, kBarUnit}, 0,
          labelShowing("144G"), Below},
         {"power-up plate's cost over the plate's bottom", LanguageType::ENGLISH,
          "UPDATE collection SET lv = 1 WHERE id = 1", {kTitleStart}, 0, labelShowing("cost 1"), Below},
         {"achievement No.10's bonus line beside the trophy", LanguageType::JAPANESE, "UPDATE achivment SET lockflg = 0",
-         {kTitleStart, Vec2(427, 130)}, 2,
+         {kTitleStart, kBarAchivment}, 2,
          labelShowing("ステータスボーナス : HP+50  ATK+10  DEF+10"), Left},
         {"native ad over the dialog's bottom", LanguageType::JAPANESE, "", {}, 0,
          [](const Node* n) {

@@ -3,12 +3,14 @@
 // back key, checked in the database, the preferences, the scene stack, the texts and the sounds.
 #include <gtest/gtest.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 
 #include "Director.h"
 #include "Driver.h"
 #include "ImobileModule.h"
-#include "Label.h"
 #include "Log.h"
 #include "Menu.h"
 #include "ModuleRecord.h"
@@ -25,18 +27,12 @@ using namespace engine;
 
 namespace {
 
+using namespace testsupport::points;
+using testsupport::labelText;
+
 // Design points. The list opens scrolled to its top: a row's y on the screen is its y in the
 // list minus 150 (the 450-point window starts at y 200 and shows the top of an 800-point list).
-const Vec2 kTitleOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kBarUnit(146, 130);
-const Vec2 kHeaderBack(45, 765);
-const Vec2 kRowStatus(424, 580);
-const Vec2 kRowAdd1(215, 583);
-const Vec2 kRowAdd10(215, 548);
-const Vec2 kStatusTensei(378, 635);
 const Vec2 kStatusLvUp(378, 568);
-const Vec2 kBonusClose(240, 155);
 const float kBonusRowY[] = {575, 490, 400, 315, 220};
 
 const std::string kSelect = "res/SE/Select.mp3";
@@ -59,7 +55,7 @@ protected:
     void start(LanguageType language) {
         ASSERT_NO_FATAL_FAILURE(testsupport::launchGame(d, language));
         d->frames(1);
-        d->tap(kTitleOk);
+        d->tap(kDialogOk);
     }
 
     // Title -> main screen -> unit list.
@@ -95,14 +91,10 @@ protected:
                    " AND " + std::to_string(to));
     }
     int price(int from, int to) const { return lvupSum("keikenti", from, to) + 5; }
-    void expectIntact() const { EXPECT_EQ(sql("PRAGMA integrity_check"), "ok"); }
+    void expectIntact() const { testsupport::expectIntact(dbFile()); }
 
     Node* screen() const { return d->screenLayer(); }
     std::string screenName() const { return screen() ? screen()->getName() : ""; }
-    std::string labelText(Node* root, int tag) const {
-        auto* label = root ? dynamic_cast<Label*>(root->getChildByTag(tag)) : nullptr;
-        return label ? label->getString() : "<none>";
-    }
     // The list (the scroll view's only content) and its row i.
     Node* list() const {
         auto* scroll = screen() ? dynamic_cast<ScrollView*>(screen()->getChildByTag(5)) : nullptr;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "DesignPoints.h"
+#include "DbCheck.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 
 #include "ADFMovieReward.h"
 #include "AppCover.h"
@@ -39,20 +42,15 @@ namespace {
 const int64_t kStart = testsupport::kStartClock;
 const char* kVideo = AppSettings::kVideoAppId;
 
-// Button centres on the 480 x 800 design area.
-const Vec2 kTitleStart(250, 360);
-const Vec2 kTitleHelp(310, 510);
-const Vec2 kDialogOk(235, 455);
-const Vec2 kDialogYes(345, 455);
-const Vec2 kDialogNo(135, 455);
+using namespace testsupport::points;
+
+// Button centres of the main and help screens on the 480 x 800 design area.
 const Vec2 kMainRestart(315, 735);
 const Vec2 kMainOffer(80, 675);
 const Vec2 kMainHpUp(75, 265);
-const Vec2 kField(240, 600);
 const Vec2 kHelpTab2(355, 145);
-const Vec2 kHelpClose(440, 765);
 
-using Lines = std::array<std::string, 4>;
+using Lines = testsupport::DialogLines;
 
 }  // namespace
 
@@ -81,32 +79,16 @@ protected:
     // One value of a query on its own connection ("" when no row).
     std::string sql(const std::string& query) const { return testsupport::sqlOne(dbFile(), query); }
     void exec(const std::string& statements) const { testsupport::sqlExec(dbFile(), statements); }
-    void expectIntact() const { EXPECT_EQ(sql("PRAGMA integrity_check"), "ok"); }
+    void expectIntact() const { testsupport::expectIntact(dbFile()); }
 
     Node* screen() const { return d->screenLayer(); }
     std::string screenName() const { return screen() ? screen()->getName() : ""; }
     GameLayer* battle() const { return screen() ? dynamic_cast<GameLayer*>(screen()->getChildByTag(8)) : nullptr; }
 
-    // The confirmation dialogs on the screen at z, with their lines (labels tagged 2-5).
-    std::vector<Lines> dialogs(int z) const {
-        std::vector<Lines> out;
-        if (!screen()) return out;
-        for (Node* child : screen()->getChildren()) {
-            if (!dynamic_cast<ConfilmLayer*>(child) || child->getLocalZOrder() != z) continue;
-            Lines lines;
-            for (int k = 0; k < 4; ++k) {
-                auto* label = dynamic_cast<Label*>(child->getChildByTag(2 + k));
-                lines[k] = label ? label->getString() : "";
-            }
-            out.push_back(lines);
-        }
-        return out;
-    }
+    // The confirmation dialogs on the screen at z, with their lines.
+    std::vector<Lines> dialogs(int z) const { return testsupport::dialogsAt(screen(), z); }
     std::vector<std::string> toasts() const { return testsupport::toastTexts(screen()); }
-    std::string labelText(const std::vector<int>& path) const {
-        auto* label = dynamic_cast<Label*>(d->findByTagPath(path));
-        return label ? label->getString() : "<none>";
-    }
+    std::string labelText(const std::vector<int>& path) const { return testsupport::labelText(d->findByTagPath(path)); }
     bool logged(const std::string& line) const {
         const auto& lines = LogCapture::gameLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -357,7 +339,7 @@ TEST_F(ScreensTest, ScreensMainReturnsToANewTitle) {
         const char* id;
         std::vector<Vec2> taps;  // none: the back key
     };
-    const Row table[] = {{"back-key", {}}, {"settings-top", {Vec2(415, 735), Vec2(240, 410)}}};
+    const Row table[] = {{"back-key", {}}, {"settings-top", {kSettings, kConfigThird}}};
     for (const Row& row : table) {
         SCOPED_TRACE(row.id);
         start(LanguageType::ENGLISH);
@@ -389,11 +371,11 @@ TEST_F(ScreensTest, ScreensTitleBackKeyEndsTheApp) {
 
 TEST_F(ScreensTest, ScreensTitleRankingAndExtra) {
     d->tap(kDialogOk);
-    d->tap(Vec2(125, 240));
+    d->tap(kTitleRanking);
     EXPECT_EQ(d->prefGet("pref_show_ranking"), 1);
     EXPECT_TRUE(logged("pref_show_ranking:1"));
     // The course choice is pushed over the emptied title.
-    d->tap(Vec2(350, 240));
+    d->tap(kTitleExtra);
     d->frames(1);
     EXPECT_EQ(d->stack(), (std::vector<std::string>{"0 \"\"", "1 \"ModeSelectScene\""}));
 }
@@ -517,8 +499,8 @@ TEST_F(ScreensTest, ScreensBadPowerUpTimeKeepsTheBattle) {
         LogCapture::clear();
         startMain();
         ASSERT_NE(battle(), nullptr);
-        EXPECT_NE(battle()->getChildByTag(GameLayerChildTag::stageMap), nullptr);
-        EXPECT_NE(battle()->getChildByTag(GameLayerChildTag::monster), nullptr);
+        EXPECT_NE(battle()->getChildByTag(GameLayer::kTagStageMap), nullptr);
+        EXPECT_NE(battle()->getChildByTag(GameLayer::kTagMonster), nullptr);
         EXPECT_EQ(labelText({21, 12}).rfind("time 1", 0), 0u) << labelText({21, 12});
         if (std::string(value) != "NULL") {
             EXPECT_TRUE(testsupport::contains(LogCapture::gameLines(), "temp_collection.active_time: stored value"));
@@ -701,7 +683,7 @@ TEST_F(ScreensTest, ScreensTitleTellsWhenTheSaveCannotBeUsed) {
         std::vector<Lines> notices = dialogs(10);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0], r.notice);
-        for (const Vec2& button : {kTitleStart, Vec2(350, 240)}) {
+        for (const Vec2& button : {kTitleStart, kTitleExtra}) {
             d->tap(kDialogOk);
             d->tap(button);
             d->frames(1);

@@ -3,7 +3,10 @@
 // the achievement rows, the logged gestures and the ways back to the main screen.
 #include <gtest/gtest.h>
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 
 #include "AchivmentScene.h"
 #include "CollectionScene.h"
@@ -26,11 +29,8 @@ using namespace engine;
 
 namespace {
 
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kBarCollection(239, 130);
-const Vec2 kBarAchivment(427, 130);
-const Vec2 kHeaderBack(45, 765);
+using namespace testsupport::points;
+
 const char* const kSelect = "effect res/SE/Select.mp3 loop=0 pitch=1 pan=0 gain=1";
 
 using testsupport::contains;
@@ -39,10 +39,7 @@ int countEffects(const std::vector<std::string>& lines) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("effect ", 0) == 0; }));
 }
 
-std::string text(Node* node) {
-    auto* label = dynamic_cast<Label*>(node);
-    return label ? label->getString() : "<none>";
-}
+using testsupport::labelText;
 
 }  // namespace
 
@@ -130,11 +127,11 @@ TEST_F(ShopTest, ShopLvUpPaysOrRefuses) {
         EXPECT_EQ(sql("SELECT soulA FROM user"), std::to_string(c.soulsAfter));
         EXPECT_EQ(sql("SELECT lv || ',' || cost FROM collection WHERE id = " + id),
                   std::to_string(c.lvAfter) + "," + std::to_string(c.costAfter));
-        EXPECT_EQ(text(cell->getChildByTag(5)), "Lv" + std::to_string(c.lvAfter));
-        EXPECT_EQ(text(cell->getChildByTag(6)), "cost" + std::to_string(c.costAfter));
-        EXPECT_EQ(text(cell->getChildByTag(7)), c.priceAfter);
-        EXPECT_EQ(text(d->findByTagPath({4, 3})), std::to_string(c.soulsAfter));
-        EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(labelText(cell->getChildByTag(5)), "Lv" + std::to_string(c.lvAfter));
+        EXPECT_EQ(labelText(cell->getChildByTag(6)), "cost" + std::to_string(c.costAfter));
+        EXPECT_EQ(labelText(cell->getChildByTag(7)), c.priceAfter);
+        EXPECT_EQ(labelText(d->findByTagPath({4, 3})), std::to_string(c.soulsAfter));
+        testsupport::expectIntact(testsupport::gameDb(*d));
     }
 }
 
@@ -151,9 +148,9 @@ TEST_F(ShopTest, ShopRowsAndRepeatedPresses) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(names[i]);
         Node* cell = row(i);
-        EXPECT_EQ(text(cell->getChildByTag(4)), names[i]);
-        EXPECT_EQ(text(cell->getChildByTag(8)), descriptions[i]);
-        EXPECT_EQ(text(cell->getChildByTag(9)), "Lv Up");
+        EXPECT_EQ(labelText(cell->getChildByTag(4)), names[i]);
+        EXPECT_EQ(labelText(cell->getChildByTag(8)), descriptions[i]);
+        EXPECT_EQ(labelText(cell->getChildByTag(9)), "Lv Up");
         EXPECT_EQ(cell->getChildByTag(1)->getPositionY(), 725 - 150 * i);
     }
 
@@ -167,7 +164,7 @@ TEST_F(ShopTest, ShopRowsAndRepeatedPresses) {
     EXPECT_EQ(sql("SELECT lv || ',' || cost FROM collection WHERE id = 1"), "10,5");
     EXPECT_EQ(sql("SELECT soulA FROM user"), std::to_string(9999 - 165));
     EXPECT_NE(d->findLabel("Lv is max"), nullptr);
-    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+    testsupport::expectIntact(testsupport::gameDb(*d));
 }
 
 TEST_F(ShopTest, ShopLevelNotStoredTakesNoSouls) {
@@ -178,13 +175,13 @@ TEST_F(ShopTest, ShopLevelNotStoredTakesNoSouls) {
     d->tapNode(row(0)->getChildByTag(2)->getChildAt(0));
     EXPECT_EQ(sql("SELECT soulA FROM user"), "10");
     EXPECT_EQ(sql("SELECT lv FROM collection WHERE id = 1"), "0");
-    EXPECT_EQ(text(row(0)->getChildByTag(5)), "Lv0");
+    EXPECT_EQ(labelText(row(0)->getChildByTag(5)), "Lv0");
     // The player is told the save failed, with the press's own sound and no refusal's.
     EXPECT_EQ(testsupport::toastTexts(d->screenLayer()), std::vector<std::string>{"The saved game cannot be read or written ."});
     const std::vector<std::string> audio = d->audio();
     EXPECT_TRUE(contains(audio, kSelect));
     EXPECT_EQ(countEffects(audio), 1) << "only the press sounds";
-    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+    testsupport::expectIntact(testsupport::gameDb(*d));
 }
 
 // --- achievement list ---------------------------------------------------------------------------
@@ -269,7 +266,7 @@ TEST_F(ShopTest, ForegroundRefreshesMoneyBar) {
         exec("UPDATE user SET soulA = 77");
         d->foreground();
         d->frames(1);
-        EXPECT_EQ(text(d->findByTagPath({c.moneyTag, 3})), "77");
+        EXPECT_EQ(labelText(d->findByTagPath({c.moneyTag, 3})), "77");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "CreateDB.h"
+#include "Device.h"
 #include "Log.h"
 #include "StoredNumber.h"
 #include "UserDefault.h"
@@ -118,7 +119,7 @@ TEST_F(UtilTest, UtilPreferencesAndSoundSwitch) {
     UtilClass::fnc_set_pref(0, "pref_status_page", "4");
     EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_status_page"), "4");
     EXPECT_EQ(UtilClass::fnc_sound_setting(), 1);
-    EXPECT_FALSE(UtilClass::isSoundOn());
+    EXPECT_FALSE(Device::isSoundOn());
     EXPECT_EQ(UtilClass::fnc_sound_setting(), 0);
     EXPECT_EQ(UtilClass::fnc_get_pref(0, "pref_sound"), "0");
 }

@@ -10,10 +10,10 @@
 // A base only: GameUnitEnamy and ExtraModeMonster derive from it.
 class BattleMonster : public BattleSprite {
 public:
-    virtual int getmaxhp() { return m_maxhp; }
-    virtual int getSt_money() { return m_money; }
-    virtual void setSt_money(int money) { m_money = money; }
-    virtual int getmoney() { return m_money; }
+    virtual int getmaxhp() { return maxhp; }
+    virtual int getSt_money() { return money; }
+    virtual void setSt_money(int value) { money = value; }
+    virtual int getmoney() { return money; }
 
     // HP -= damage; below 1 it falls (HP 0, getActionDead), else it shakes unless a shake
     // already runs: a hit during a shake only lowers the HP.
@@ -31,12 +31,12 @@ protected:
     // width; false when the image cannot be loaded.
     bool showAt(const std::string& image, int x, int yFromTop);
 
-    int m_money = 0;
+    int money = 0;
 
 private:
     engine::Vec2 homePosition() const;
 
-    int m_homeX = 0;
-    int m_homeYFromTop = 0;
-    int m_shaking = 0;
+    int homeX = 0;
+    int homeYFromTop = 0;
+    int shaking = 0;
 };

@@ -7,33 +7,33 @@
 // A base only: BattleUnit and BattleMonster derive from it, the battles' sprites from those.
 class BattleSprite : public engine::Sprite {
 public:
-    virtual int getState() { return m_state; }
-    virtual float getRadius() { return m_radius; }
-    virtual void setRadius(float radius) { m_radius = radius; }
-    virtual int getSt_id() { return m_id; }
-    virtual void setSt_id(int id) { m_id = id; }
-    virtual int getid() { return m_id; }
-    virtual int getSt_hp() { return m_hp; }
-    virtual void setSt_hp(int hp) { m_hp = hp; }
-    virtual int gethp() { return m_hp; }
-    virtual int getSt_maxhp() { return m_maxhp; }
-    virtual void setSt_maxhp(int maxhp) { m_maxhp = maxhp; }
-    virtual int getSt_atk() { return m_atk; }
-    virtual void setSt_atk(int atk) { m_atk = atk; }
-    virtual int getatk() { return m_atk; }
-    virtual int getSt_def() { return m_def; }
-    virtual void setSt_def(int def) { m_def = def; }
-    virtual int getdef() { return m_def; }
+    virtual int getState() { return state; }
+    virtual float getRadius() { return radius; }
+    virtual void setRadius(float value) { radius = value; }
+    virtual int getSt_id() { return id; }
+    virtual void setSt_id(int value) { id = value; }
+    virtual int getid() { return id; }
+    virtual int getSt_hp() { return hp; }
+    virtual void setSt_hp(int value) { hp = value; }
+    virtual int gethp() { return hp; }
+    virtual int getSt_maxhp() { return maxhp; }
+    virtual void setSt_maxhp(int value) { maxhp = value; }
+    virtual int getSt_atk() { return atk; }
+    virtual void setSt_atk(int value) { atk = value; }
+    virtual int getatk() { return atk; }
+    virtual int getSt_def() { return def; }
+    virtual void setSt_def(int value) { def = value; }
+    virtual int getdef() { return def; }
 
 protected:
     BattleSprite() = default;
 
     // Each class numbers its own states; all of them start in state 0.
-    int m_state = 0;
-    float m_radius = 0.f;
-    int m_id = 0;
-    int m_hp = 0;
-    int m_maxhp = 0;
-    int m_atk = 0;
-    int m_def = 0;
+    int state = 0;
+    float radius = 0.f;
+    int id = 0;
+    int hp = 0;
+    int maxhp = 0;
+    int atk = 0;
+    int def = 0;
 };

@@ -1,9 +1,9 @@
 // A party unit of either battle: reading its stats and sheet, and the moves both battles share.
 #include "BattleUnit.h"
 
+#include "EffectiveStats.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
@@ -12,6 +12,7 @@
 #include "SpriteFrame.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -22,10 +23,21 @@ Action* hops() {
     return Sequence::create(MoveBy::create(0.2f, Vec2(-30.f, 30.f)), MoveBy::create(0.2f, Vec2(-30.f, -30.f)));
 }
 
+// The 12 frames of a party unit's walk sheet at `path`, 32 by 32 each, row by row (three to a
+// row). Empty when a frame cannot be made (the image is missing).
+std::vector<SpriteFrame*> walkFrames(const std::string& path) {
+    std::vector<SpriteFrame*> frames;
+    for (int k = 0; k < 12; ++k) {
+        SpriteFrame* frame = SpriteFrame::create(path, Rect(32.f * (k % 3), 32.f * (k / 3), 32.f, 32.f));
+        if (frame == nullptr) return {};
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 }  // namespace
 
 bool BattleUnit::readUnit(const char* who, int unitId, int x, int y, unit_row& unit, achivment_bonus_row& bonus) {
-    m_unitId = unitId;
     unit[unit_col::id] = std::string("0");
     SelectDB::fnc_unit001(unit, unitId);
     if (stored::integer(unit[unit_col::id], "unit.id", stored::kId) == 0) {
@@ -33,33 +45,33 @@ bool BattleUnit::readUnit(const char* who, int unitId, int x, int y, unit_row& u
         return false;
     }
     SelectDB::fnc_achivment004(bonus);
-    m_sheetName = unit[unit_col::actionA];
+    sheetName = unit[unit_col::actionA];
 
-    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus);
-    m_id = unitId;
+    const EffectiveStats stats = unit_effective_stats(unit, bonus);
+    id = unitId;
     const int cap = stored::integer(unit[unit_col::lv_max], "unit.lv_max", stored::kLevelCap);
-    m_lv = stored::integer(unit[unit_col::lv], "unit.lv", {1, cap, 1});
-    m_maxhp = stats.hp;
-    m_hp = m_maxhp;
-    m_atk = stats.atk;
-    m_def = stats.def;
-    m_wait = static_cast<float>(stored::real(unit[unit_col::wait], "unit.wait", stored::kWait));
-    m_spd = static_cast<float>(stored::real(unit[unit_col::spd], "unit.spd", stored::kPace));
-    m_moveFactor = m_spd;
-    m_radius = 22.4f;
-    m_homeX = x;
-    m_homeY = y;
+    lv = stored::integer(unit[unit_col::lv], "unit.lv", {1, cap, 1});
+    maxhp = stats.hp;
+    hp = maxhp;
+    atk = stats.atk;
+    def = stats.def;
+    wait = static_cast<float>(stored::real(unit[unit_col::wait], "unit.wait", stored::kWait));
+    spd = static_cast<float>(stored::real(unit[unit_col::spd], "unit.spd", stored::kPace));
+    moveFactor = spd;
+    radius = 22.4f;
+    homeX = x;
+    homeY = y;
     return true;
 }
 
 bool BattleUnit::addWalkAnimations(std::initializer_list<std::pair<int, const char*>> rows) {
-    const std::vector<SpriteFrame*> frames = UtilClass::fnc_walkFrames("res/actor/" + m_sheetName);
+    const std::vector<SpriteFrame*> frames = walkFrames("res/actor/" + sheetName);
     if (frames.empty()) return false;
     AnimationCache* cache = AnimationCache::getInstance();
     for (const auto& [row, suffix] : rows) {
         cache->addAnimation(
             Animation::createWithSpriteFrames({frames[3 * row], frames[3 * row + 1], frames[3 * row + 2]}, 0.2f),
-            m_sheetName + suffix);
+            sheetName + suffix);
     }
     Director::getInstance()->purgeCachedData();
     return true;
@@ -71,10 +83,10 @@ bool BattleUnit::showAtHome() {
     return true;
 }
 
-void BattleUnit::goHome() { setPosition(static_cast<float>(m_homeX), static_cast<float>(m_homeY)); }
+void BattleUnit::goHome() { setPosition(static_cast<float>(homeX), static_cast<float>(homeY)); }
 
 void BattleUnit::loopAnimation(const std::string& suffix) {
-    Animation* animation = AnimationCache::getInstance()->getAnimation(m_sheetName + suffix);
+    Animation* animation = AnimationCache::getInstance()->getAnimation(sheetName + suffix);
     if (animation) runAction(RepeatForever::create(Animate::create(animation)));
 }
 
@@ -82,7 +94,7 @@ void BattleUnit::walkToRightEdge() {
     loopAnimation("RR");
     const float width = Director::getInstance()->getWinSize().width;
     const int dx = static_cast<int>(width - static_cast<float>(static_cast<int>(getPositionX())) - 32.f);
-    runAction(MoveBy::create(static_cast<float>(std::abs(dx)) * m_moveFactor, Vec2(static_cast<float>(dx), 0.f)));
+    runAction(MoveBy::create(static_cast<float>(std::abs(dx)) * moveFactor, Vec2(static_cast<float>(dx), 0.f)));
 }
 
 void BattleUnit::knockBack(const std::function<void()>& then) {
@@ -96,7 +108,7 @@ void BattleUnit::fall(const std::function<void()>& then) {
 }
 
 int BattleUnit::getPos_X() {
-    return static_cast<int>(static_cast<float>(static_cast<int>(getPositionX())) + m_radius);
+    return static_cast<int>(static_cast<float>(static_cast<int>(getPositionX())) + radius);
 }
 
 int BattleUnit::getPos_Y() { return static_cast<int>(getPositionY()); }

@@ -13,14 +13,14 @@
 // A base only: GameUnitPlayer and ExtraModeUnit derive from it.
 class BattleUnit : public BattleSprite {
 public:
-    virtual int getSt_lv() { return m_lv; }
-    virtual void setSt_lv(int lv) { m_lv = lv; }
-    virtual float getSt_wait() { return m_wait; }
-    virtual void setSt_wait(float wait) { m_wait = wait; }
-    virtual float getwait() { return m_wait; }
-    virtual float getSt_spd() { return m_spd; }
-    virtual void setSt_spd(float spd) { m_spd = spd; }
-    virtual float getspd() { return m_spd; }
+    virtual int getSt_lv() { return lv; }
+    virtual void setSt_lv(int value) { lv = value; }
+    virtual float getSt_wait() { return wait; }
+    virtual void setSt_wait(float value) { wait = value; }
+    virtual float getwait() { return wait; }
+    virtual float getSt_spd() { return spd; }
+    virtual void setSt_spd(float value) { spd = value; }
+    virtual float getspd() { return spd; }
 
     // Front edge used by the contact test: trunc(trunc(x) + radius).
     int getPos_X();
@@ -51,12 +51,11 @@ protected:
 
     static constexpr float kFadeInSeconds = 0.7f;
 
-    int m_unitId = 0;
-    std::string m_sheetName;
-    float m_moveFactor = 0.f;
-    int m_homeX = 0;
-    int m_homeY = 0;
-    int m_lv = 0;
-    float m_wait = 0.f;
-    float m_spd = 0.f;
+    std::string sheetName;
+    float moveFactor = 0.f;
+    int homeX = 0;
+    int homeY = 0;
+    int lv = 0;
+    float wait = 0.f;
+    float spd = 0.f;
 };

@@ -5,10 +5,10 @@
 #include "Animation.h"
 #include "CheckedCreate.h"
 #include "Director.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "SpriteFrame.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ ColectiomFire* ColectiomFire::create() {
 }
 
 ColectiomFire::~ColectiomFire() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool ColectiomFire::init() {
@@ -31,12 +31,12 @@ bool ColectiomFire::init() {
     row[collection_col::lv] = std::string("0");
     SelectDB::fnc_collection001(row, 5);
     const int level = stored::integer(row[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
-    m_atk = level < 1 ? 3 : 10 * level;
-    m_state = ColectiomFireState::ready;
+    atk = level < 1 ? 3 : 10 * level;
+    state = ColectiomFireState::ready;
 
     if (!initWithFile("res/Util/util_meteor.png")) return false;
     if (!createcharcter()) return false;
-    m_radius = 0.5f * getContentSize().width;
+    radius = 0.5f * getContentSize().width;
     setPosition(kParkPosition);
     getAction();
     return true;
@@ -49,39 +49,39 @@ bool ColectiomFire::createcharcter() {
         if (!frame) return false;
         frames.push_back(frame);
     }
-    AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(frames, 0.1f), m_animationName + "RR");
+    AnimationCache::getInstance()->addAnimation(Animation::createWithSpriteFrames(frames, 0.1f), animationName + "RR");
     Director::getInstance()->purgeCachedData();
     return true;
 }
 
 void ColectiomFire::getAction() {
     stopAllActions();
-    m_state = ColectiomFireState::ready;
+    state = ColectiomFireState::ready;
     setOpacity(0);
     setPosition(kParkPosition);
 }
 
 void ColectiomFire::getActionMove() {
     stopAllActions();
-    m_state = ColectiomFireState::flying;
+    state = ColectiomFireState::flying;
     setOpacity(0);
     setPosition(kParkPosition);
     runAction(Sequence::create(FadeIn::create(0.3f), MoveBy::create(0.9f, Vec2(250.f, 40.f)),
                                MoveBy::create(0.9f, Vec2(280.f, -20.f)), CallFunc::create([this] { getActionDead(); })));
-    if (Animation* animation = AnimationCache::getInstance()->getAnimation(m_animationName + "RR")) {
+    if (Animation* animation = AnimationCache::getInstance()->getAnimation(animationName + "RR")) {
         runAction(RepeatForever::create(Animate::create(animation)));
     }
 }
 
 void ColectiomFire::getActionDead() {
-    m_state = ColectiomFireState::spent;
+    state = ColectiomFireState::spent;
     // The animation stops on its current frame.
     stopAllActions();
     runAction(Sequence::create(FadeOut::create(0.4f), CallFunc::create([this] { getAction(); })));
 }
 
 int ColectiomFire::getPos_X() {
-    return static_cast<int>(static_cast<float>(static_cast<int>(getPositionX())) + m_radius);
+    return static_cast<int>(static_cast<float>(static_cast<int>(getPositionX())) + radius);
 }
 
 int ColectiomFire::getPos_Y() { return static_cast<int>(getPositionY()); }

@@ -11,7 +11,7 @@ namespace ColectiomFireState {
 enum : int { ready = 0, flying = 1, spent = 2 };
 }
 
-// Owned by its battle screen as a child (main battle tag 9, scale 0.7, z 2).
+// Owned by its battle screen as a child (on the main battle at scale 0.7, z 2).
 class ColectiomFire : public engine::Sprite {
 public:
     // Null (and a log line) when power-up 5 or the meteor images cannot be read.
@@ -20,12 +20,12 @@ public:
 
     // Attack from power-up 5's level (10 per level, 3 below level 1), fixed for this meteor.
     bool init() override;
-    virtual int getState() { return m_state; }
-    virtual float getRadius() { return m_radius; }
-    virtual void setRadius(float radius) { m_radius = radius; }
-    virtual int getSt_atk() { return m_atk; }
-    virtual void setSt_atk(int atk) { m_atk = atk; }
-    virtual int getatk() { return m_atk; }
+    virtual int getState() { return state; }
+    virtual float getRadius() { return radius; }
+    virtual void setRadius(float value) { radius = value; }
+    virtual int getSt_atk() { return atk; }
+    virtual void setSt_atk(int value) { atk = value; }
+    virtual int getatk() { return atk; }
 
     // Launch: a 2.1 s flight to (450, 590); the screens call it on a tap while ready.
     void getActionMove();
@@ -43,8 +43,8 @@ protected:
     ColectiomFire() = default;
 
 private:
-    int m_state = ColectiomFireState::ready;
-    float m_radius = 0.f;
-    int m_atk = 0;
-    std::string m_animationName = "util_meteor_anim";
+    int state = ColectiomFireState::ready;
+    float radius = 0.f;
+    int atk = 0;
+    std::string animationName = "util_meteor_anim";
 };

@@ -5,7 +5,9 @@
 #include "Action.h"
 #include "CheckedCreate.h"
 #include "ColectiomFire.h"
+#include "CurrentScreenLayer.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "Director.h"
 #include "DrawNode.h"
 #include "EventDispatcher.h"
@@ -15,13 +17,14 @@
 #include "Label.h"
 #include "Log.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
+#include "Souls.h"
 #include "SpriteFrame.h"
 #include "StoredNumber.h"
 #include "TMXTiledMap.h"
 #include "TextureCache.h"
 #include "UpdateDB.h"
-#include "UtilClass.h"
 
 #include <exception>
 
@@ -29,12 +32,21 @@ using namespace engine;
 
 namespace {
 
+// Children; those that tests look up are declared in the class.
+constexpr int kTagStageLabel = 2;
+constexpr int kTagUnit = 3;
+constexpr int kTagHit = 5;
+constexpr int kTagUnitDamage = 6;
+constexpr int kTagMonsterDamage = 7;
+constexpr int kTagHpBar = 8;
+constexpr int kTagMeteor = 9;
+
 const float kCollectionSeconds = 30.f;
 // Lanes cycle top, middle, bottom (distance from the top edge); the upper lanes draw in front.
 const int kLaneYOff[3] = {275, 245, 225};
 const int kLaneZ[3] = {5, 4, 3};
 
-MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return static_cast<MainScene*>(CurrentScreenLayer("MainScene")); }
 
 // The last stage's id; 1 when it cannot be read.
 int lastStage() {
@@ -78,8 +90,8 @@ void addDamageLabel(Node* parent, int value, const Color3B& color, float dx, int
 GameLayer* GameLayer::create() { return createChecked(new GameLayer(), "GameLayer: the stage"); }
 
 GameLayer::~GameLayer() {
-    removeChildByTag(GameLayerChildTag::stageMap);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    removeChildByTag(kTagStageMap);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool GameLayer::init() {
@@ -96,7 +108,7 @@ bool GameLayer::init() {
 }
 
 bool GameLayer::onTouchBegan(Touch*) {
-    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(GameLayerChildTag::meteor));
+    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
     if (meteor && meteor->getState() == ColectiomFireState::ready) meteor->getActionMove();
     return true;
 }
@@ -114,7 +126,7 @@ void GameLayer::addStageMap(const std::string& mapFile) {
     stageMap = TMXTiledMap::create("res/main_stage/" + mapFile);
     if (!stageMap) return;
     stageMap->setPosition(0.f, visibleSize.height - 350.f);
-    addChild(stageMap, 0, GameLayerChildTag::stageMap);
+    addChild(stageMap, 0, kTagStageMap);
 }
 
 void GameLayer::loadCollections() {
@@ -144,7 +156,7 @@ void GameLayer::fnc_SetLayout() {
         label->enableOutline(Color3B(0, 0, 0), 3);
         label->setString("Stage：" + std::to_string(stageId));
         label->setPosition(135.f, visibleSize.height - 55.f);
-        addChild(label, 1, GameLayerChildTag::stageLabel);
+        addChild(label, 1, kTagStageLabel);
     }
 
     loadCollections();
@@ -153,7 +165,7 @@ void GameLayer::fnc_SetLayout() {
 
     if (ColectiomFire* meteor = ColectiomFire::create()) {
         meteor->setScale(0.7f);
-        addChild(meteor, 2, GameLayerChildTag::meteor);
+        addChild(meteor, 2, kTagMeteor);
     }
 }
 
@@ -184,7 +196,7 @@ void GameLayer::fnc_SetEnamy() {
         }
         GameUnitEnamy* monster = GameUnitEnamy::create(std::to_string(id));
         if (!monster) continue;
-        addChild(monster, 5, GameLayerChildTag::monster);
+        addChild(monster, 5, kTagMonster);
         if (resumed) monster->fnc_set_hp(hp);
     }
 }
@@ -225,7 +237,7 @@ void GameLayer::fnc_SetUnitChk(float dt) {
         GameUnitPlayer* unit = GameUnitPlayer::create(due.id, due.x, y);
         if (!unit) continue;
         unit->setScale(1.3f);
-        addChild(unit, due.z, GameLayerChildTag::unit);
+        addChild(unit, due.z, kTagUnit);
         for (const collection_set& entry : collectionList) applyCollection(unit, entry.kind, 1);
     }
 }
@@ -233,10 +245,10 @@ void GameLayer::fnc_SetUnitChk(float dt) {
 void GameLayer::fnc_BattleChk() {
     // The lists hold the children present now; nodes removed meanwhile go at the next action
     // step, so the pointers stay valid through this check.
-    const std::vector<Node*> monsters = childrenWithTag(GameLayerChildTag::monster);
-    const std::vector<Node*> bars = childrenWithTag(GameLayerChildTag::hpBar);
-    const std::vector<Node*> units = childrenWithTag(GameLayerChildTag::unit);
-    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(GameLayerChildTag::meteor));
+    const std::vector<Node*> monsters = childrenWithTag(kTagMonster);
+    const std::vector<Node*> bars = childrenWithTag(kTagHpBar);
+    const std::vector<Node*> units = childrenWithTag(kTagUnit);
+    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
 
     for (Node* node : monsters) {
         auto* monster = static_cast<GameUnitEnamy*>(node);
@@ -246,7 +258,7 @@ void GameLayer::fnc_BattleChk() {
         // maximum of 0 or less draws it empty.
         DrawNode* bar = DrawNode::create();
         bar->setPosition(monster->getPosition());
-        addChild(bar, 2, GameLayerChildTag::hpBar);
+        addChild(bar, 2, kTagHpBar);
         const Size size = monster->getContentSize();
         const float y = static_cast<float>(static_cast<int>(size.height / 2 + 20));
         const int left = -static_cast<int>(size.width / 4);
@@ -293,18 +305,18 @@ void GameLayer::fnc_BattleChk() {
 void GameLayer::fnc_SetDamege(int toUnit, int toMonster, int x, int y) {
     if (Sprite* hit = Sprite::create("res/Util/damege.png")) {
         hit->setPosition(static_cast<float>(x), static_cast<float>(y));
-        addChild(hit, 6, GameLayerChildTag::hit);
+        addChild(hit, 6, kTagHit);
         hit->runAction(Sequence::create(
             Spawn::create(MoveBy::create(0.6f, Vec2(5.f, 10.f)), FadeOut::create(0.6f), ScaleBy::create(0.6f, 1.5f)),
             RemoveSelf::create()));
     }
-    if (toUnit != 0) addDamageLabel(this, toUnit, Color3B(255, 0, 0), -40.f, x, y, GameLayerChildTag::unitDamage);
-    addDamageLabel(this, toMonster, Color3B(0, 0, 0), 40.f, x, y, GameLayerChildTag::monsterDamage);
-    UtilClass::fnc_playEffect("res/SE/atk.mp3");
+    if (toUnit != 0) addDamageLabel(this, toUnit, Color3B(255, 0, 0), -40.f, x, y, kTagUnitDamage);
+    addDamageLabel(this, toMonster, Color3B(0, 0, 0), 40.f, x, y, kTagMonsterDamage);
+    Device::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void GameLayer::applyCollectionToUnits(int kind, int on) {
-    for (Node* unit : childrenWithTag(GameLayerChildTag::unit)) applyCollection(static_cast<GameUnitPlayer*>(unit), kind, on);
+    for (Node* unit : childrenWithTag(kTagUnit)) applyCollection(static_cast<GameUnitPlayer*>(unit), kind, on);
 }
 
 void GameLayer::fnc_setCollection(int kind) {
@@ -338,7 +350,7 @@ void GameLayer::fnc_SetCollectionChk(float dt) {
 void GameLayer::fnc_StageClear() {
     fnc_unset_update();
 
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     MainScene* screen = mainScreen();
     const int nextStage = stageId + 1 <= lastStage() ? stageId + 1 : stageId;
 
@@ -356,7 +368,7 @@ void GameLayer::fnc_StageClear() {
     SelectDB::fnc_stage003(stageSoul, stageId);
     const int soul = stored::integer(stageSoul[stage_soul_col::soul], "stage.soul", stored::kSoulCount);
     const bool bonus = soul > 0;
-    if (bonus) UtilClass::fnc_addSoul(soul);
+    if (bonus) Souls::fnc_addSoul(soul);
 
     number_row lockedAchievements;
     lockedAchievements[number_col::value] = std::string("0");
@@ -415,9 +427,9 @@ void GameLayer::fnc_reset_stage() {
     }
     stageId = currentStage(stage);
 
-    removeChildByTag(GameLayerChildTag::stageMap);
+    removeChildByTag(kTagStageMap);
     addStageMap(stage[stage_map_col::map_file]);
-    if (auto* label = static_cast<Label*>(getChildByTag(GameLayerChildTag::stageLabel))) {
+    if (auto* label = static_cast<Label*>(getChildByTag(kTagStageLabel))) {
         label->setString("Stage：" + std::to_string(stageId));
     }
 
@@ -433,18 +445,18 @@ void GameLayer::fnc_reset_stage() {
         }
     }
 
-    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(GameLayerChildTag::meteor));
+    auto* meteor = static_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
     if (meteor && meteor->getState() == ColectiomFireState::ready) meteor->getActionDead();
 
     fnc_SetEnamy();
-    for (Node* unit : childrenWithTag(GameLayerChildTag::unit)) unit->removeFromParent();
+    for (Node* unit : childrenWithTag(kTagUnit)) unit->removeFromParent();
     fnc_SetUnit();
     fnc_set_update();
 }
 
 void GameLayer::fnc_SaveGame() {
     running = false;
-    const std::vector<Node*> monsters = childrenWithTag(GameLayerChildTag::monster);
+    const std::vector<Node*> monsters = childrenWithTag(kTagMonster);
     // The field is saved whole or the last save stays.
     DBTransaction save;
     UpdateDB::fnc_del_temp_enemy001();

@@ -13,15 +13,13 @@ class Node;
 class Touch;
 }  // namespace engine
 
-// Child tags of the battle layer.
-namespace GameLayerChildTag {
-enum : int { stageMap = 1, stageLabel = 2, unit = 3, monster = 4, hit = 5, unitDamage = 6, monsterDamage = 7,
-             hpBar = 8, meteor = 9 };
-}
-
-// Owned by the main screen (tag 8, z 1); it owns every battle sprite as a child.
+// Owned by the main screen (z 1); it owns every battle sprite as a child.
 class GameLayer : public engine::Layer {
 public:
+    // The children that tests look up; the others are the .cpp's own.
+    static constexpr int kTagStageMap = 1;
+    static constexpr int kTagMonster = 4;
+
     // Null (and a log line) when the current stage cannot be read.
     static GameLayer* create();
     ~GameLayer() override;

@@ -2,7 +2,9 @@
 #include "GameUnitEnamy.h"
 
 #include "CheckedCreate.h"
+#include "CurrentScreenLayer.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UtilClass.h"
@@ -17,43 +19,43 @@ GameUnitEnamy* GameUnitEnamy::create(const std::string& monsterId) {
 }
 
 GameUnitEnamy::~GameUnitEnamy() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
-bool GameUnitEnamy::init(const std::string& monsterId) {
+bool GameUnitEnamy::init(const std::string& decimalId) {
     using namespace stored;
-    m_monsterId = integer(monsterId, "monster.id", kId);
+    monsterId = integer(decimalId, "monster.id", kId);
     monster_row row;
     row[monster_col::id] = std::string("0");
-    SelectDB::fnc_monster002(row, m_monsterId);
+    SelectDB::fnc_monster002(row, monsterId);
     if (integer(row[monster_col::id], "monster.id", kId) == 0) {
-        log("GameUnitEnamy: no monster %d", m_monsterId);
+        log("GameUnitEnamy: no monster %d", monsterId);
         return false;
     }
-    m_imageName = row[monster_col::filemame];
-    m_id = integer(row[monster_col::id], "monster.id", kId);
-    m_maxhp = integer(row[monster_col::hp], "monster.hp", kStat);
-    m_hp = m_maxhp;
-    m_atk = integer(row[monster_col::atk], "monster.atk", kStat);
-    m_def = integer(row[monster_col::def], "monster.def", kStat);
-    m_money = integer(row[monster_col::money], "monster.money", kGold32);
+    imageName = row[monster_col::filemame];
+    id = integer(row[monster_col::id], "monster.id", kId);
+    maxhp = integer(row[monster_col::hp], "monster.hp", kStat);
+    hp = maxhp;
+    atk = integer(row[monster_col::atk], "monster.atk", kStat);
+    def = integer(row[monster_col::def], "monster.def", kStat);
+    money = integer(row[monster_col::money], "monster.money", kGold32);
     const int x = integer(row[monster_col::pos_x], "monster.pos_x", kFieldX);
     const int yFromTop = integer(row[monster_col::pos_y], "monster.pos_y", kFieldYFromTop);
-    m_state = GameUnitEnamyState::alive;
+    state = GameUnitEnamyState::alive;
 
-    if (!showAt(m_imageName, x, yFromTop)) return false;
+    if (!showAt(imageName, x, yFromTop)) return false;
     getAction();
     return true;
 }
 
-void GameUnitEnamy::getAction() { m_state = GameUnitEnamyState::alive; }
+void GameUnitEnamy::getAction() { state = GameUnitEnamyState::alive; }
 
 void GameUnitEnamy::getActionDead() {
-    m_state = GameUnitEnamyState::dead;
+    state = GameUnitEnamyState::dead;
     // A shake in progress stops where it is, tint included.
     stopAllActions();
-    UtilClass::fnc_gold(m_money, 1);
-    if (auto* screen = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) {
+    UtilClass::fnc_gold(money, 1);
+    if (auto* screen = static_cast<MainScene*>(CurrentScreenLayer("MainScene"))) {
         screen->fnc_ResetMoney();
     }
     runAction(Sequence::create(FadeOut::create(0.4f), RemoveSelf::create()));

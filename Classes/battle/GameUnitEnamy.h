@@ -11,7 +11,7 @@ namespace GameUnitEnamyState {
 enum : int { alive = 0, dead = 1 };
 }
 
-// Owned by the battle layer as its child (tag 4); it removes itself 0.4 s after its defeat. Its
+// Owned by the battle layer as its child; it removes itself 0.4 s after its defeat. Its
 // state, stats and their accessors, the hit shake and its left edge come from BattleMonster.
 class GameUnitEnamy : public BattleMonster {
 public:
@@ -20,10 +20,10 @@ public:
     ~GameUnitEnamy() override;
 
     using engine::Sprite::init;
-    virtual bool init(const std::string& monsterId);
+    virtual bool init(const std::string& decimalId);
 
     // Restores a saved monster's HP.
-    void fnc_set_hp(int hp) { m_hp = hp; }
+    void fnc_set_hp(int value) { hp = value; }
 
     void getAction();
     // Pays the gold once, then fades out and removes itself.
@@ -33,6 +33,6 @@ protected:
     GameUnitEnamy() = default;
 
 private:
-    int m_monsterId = 0;
-    std::string m_imageName;
+    int monsterId = 0;
+    std::string imageName;
 };

@@ -2,9 +2,9 @@
 #include "GameUnitPlayer.h"
 
 #include "CheckedCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 
@@ -17,7 +17,7 @@ GameUnitPlayer* GameUnitPlayer::create(int unitId, int x, int y) {
 }
 
 GameUnitPlayer::~GameUnitPlayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 bool GameUnitPlayer::init(int unitId, int x, int y) {
@@ -25,7 +25,7 @@ bool GameUnitPlayer::init(int unitId, int x, int y) {
     // Sums that cannot be read leave their fields empty, which refuses the unit.
     achivment_bonus_row bonus;
     if (!readUnit("GameUnitPlayer", unitId, x, y, unit, bonus)) return false;
-    m_state = GameUnitPlayerState::appear;
+    state = GameUnitPlayerState::appear;
     if (!createcharcter()) return false;
     if (!showAtHome()) return false;
     getAction();
@@ -35,7 +35,7 @@ bool GameUnitPlayer::init(int unitId, int x, int y) {
 bool GameUnitPlayer::createcharcter() { return addWalkAnimations({{0, "FF"}, {2, "RR"}}); }
 
 void GameUnitPlayer::getAction() {
-    m_state = GameUnitPlayerState::appear;
+    state = GameUnitPlayerState::appear;
     stopAllActions();
     loopAnimation("FF");
     setOpacity(0);
@@ -43,16 +43,16 @@ void GameUnitPlayer::getAction() {
 }
 
 void GameUnitPlayer::getActionMoving() {
-    m_state = GameUnitPlayerState::moving;
+    state = GameUnitPlayerState::moving;
     stopAllActions();
     walkToRightEdge();
 }
 
 void GameUnitPlayer::getActionDamage(int damage) {
-    m_state = GameUnitPlayerState::damage;
+    state = GameUnitPlayerState::damage;
     stopAllActions();
-    m_hp -= damage;
-    if (m_hp < 1) {
+    hp -= damage;
+    if (hp < 1) {
         getActionDead();
         return;
     }
@@ -61,24 +61,24 @@ void GameUnitPlayer::getActionDamage(int damage) {
 
 void GameUnitPlayer::getActionDead() {
     // HP keeps its value (it may be below 0) until the respawn fills it again.
-    m_state = GameUnitPlayerState::dead;
+    state = GameUnitPlayerState::dead;
     stopAllActions();
     fall([this] { getActionWait(); });
 }
 
 void GameUnitPlayer::getActionWait() {
-    m_state = GameUnitPlayerState::wait;
+    state = GameUnitPlayerState::wait;
     stopAllActions();
     loopAnimation("RR");
 }
 
 void GameUnitPlayer::getActionRemove() {
-    m_state = GameUnitPlayerState::remove;
+    state = GameUnitPlayerState::remove;
     stopAllActions();
     setOpacity(0);
     goHome();
-    m_hp = m_maxhp;
-    runAction(Sequence::create(DelayTime::create(m_wait), CallFunc::create([this] { getAction(); })));
+    hp = maxhp;
+    runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([this] { getAction(); })));
 }
 
 int GameUnitPlayer::collectionLevel(int kind) {
@@ -91,26 +91,26 @@ int GameUnitPlayer::collectionLevel(int kind) {
 void GameUnitPlayer::setCollectionHP(int on) {
     const int level = collectionLevel(1);
     if (on == 1) {
-        m_hp += 30 * level;
-    } else if (m_hp >= m_maxhp) {
+        hp += 30 * level;
+    } else if (hp >= maxhp) {
         // Only the extra HP above the maximum ends with the power-up.
-        m_hp = m_maxhp;
+        hp = maxhp;
     }
 }
 
 void GameUnitPlayer::setCollectionATK(int on) {
     const int level = collectionLevel(2);
-    m_atk += (on == 1 ? 30 : -30) * level;
+    atk += (on == 1 ? 30 : -30) * level;
 }
 
 void GameUnitPlayer::setCollectionDEF(int on) {
     const int level = collectionLevel(3);
-    m_def += (on == 1 ? 30 : -30) * level;
+    def += (on == 1 ? 30 : -30) * level;
 }
 
 void GameUnitPlayer::setCollectionSPD(int on) {
     const int level = collectionLevel(4);
     // The bracket is computed in double and rounded to float before the subtraction.
     const float cut = static_cast<float>(0.002 + 0.0002 * level);
-    m_moveFactor = on == 1 ? m_spd - cut : m_spd;
+    moveFactor = on == 1 ? spd - cut : spd;
 }

@@ -9,7 +9,7 @@ namespace GameUnitPlayerState {
 enum : int { appear = 0, moving = 1, damage = 2, dead = 3, wait = 4, remove = 5 };
 }
 
-// Owned by the battle layer as its child (tag 3); every state change ends in an action callback.
+// Owned by the battle layer as its child; every state change ends in an action callback.
 // Its state, stats and their accessors, and its front edge, come from BattleUnit.
 class GameUnitPlayer : public BattleUnit {
 public:
@@ -39,7 +39,7 @@ public:
     bool createcharcter();
 
     // Seconds per point walked now (lowered while the SPD power-up runs).
-    float getMoveFactor() const { return m_moveFactor; }
+    float getMoveFactor() const { return moveFactor; }
 
 protected:
     GameUnitPlayer() = default;

@@ -2,9 +2,11 @@
 #include "HelpScene.h"
 
 #include "Ad_Banner.h"
+#include "Device.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
+#include "ScreenTeardown.h"
 #include "TopScene.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -23,15 +25,15 @@ using namespace engine;
 
 namespace {
 
-const int kTagPage = 1;
-const int kTagMenu = 2;
-const int kTagCaption1 = 3;
-const int kTagCaption2 = 4;
+constexpr int kTagPage = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagCaption1 = 3;
+constexpr int kTagCaption2 = 4;
 
 // HelpSceneButtonTag
-const int kTagBtnPage1 = 10;
-const int kTagBtnPage2 = 11;
-const int kTagBtnClose = 12;
+constexpr int kTagBtnPage1 = 10;
+constexpr int kTagBtnPage2 = 11;
+constexpr int kTagBtnClose = 12;
 
 const char* kPage1 = "res/help/help1.png";
 const char* kPage2 = "res/help/help2.png";
@@ -54,11 +56,11 @@ bool HelpScene::init() {
 }
 
 HelpScene::~HelpScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void HelpScene::fnc_SetLayout() {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const float h = visibleSize.height;
     showPage(kPage1);
 
@@ -115,7 +117,7 @@ void HelpScene::showPage(const char* image) {
 }
 
 void HelpScene::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     switch (tag) {
         case kTagBtnPage1: showPage(kPage1); return;
         case kTagBtnPage2: showPage(kPage2); return;
@@ -126,7 +128,7 @@ void HelpScene::fnc_PushBtn(Ref*, int tag) {
 
 void HelpScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 3);
+        ScreenLayout::fnc_addCentred(this, banner, 3);
     }
 }
 

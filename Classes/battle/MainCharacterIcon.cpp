@@ -1,9 +1,12 @@
 // A unit-strip slot: lock icon, or button, figure and level label.
 #include "MainCharacterIcon.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "LayerCreate.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -26,11 +29,11 @@ using namespace engine;
 
 namespace {
 
-const int kTagLock = 1;
-const int kTagBtn = 2;
-const int kTagLevel = 200;
-const int kTagFigure = 300;
-const int kTagMenu = 500;
+constexpr int kTagLock = 1;
+constexpr int kTagBtn = 2;
+constexpr int kTagLevel = 200;
+constexpr int kTagFigure = 300;
+constexpr int kTagMenu = 500;
 
 // The slot positions are fixed on the 480 x 800 design area.
 const float kSlotY = 378;
@@ -42,17 +45,17 @@ MainCharacterIcon* MainCharacterIcon::create(int id, int slotIndex) {
 }
 
 // The unit id is the row's id, the slot its place.
-bool MainCharacterIcon::initWithUnit(int id, int slotIndex) { return initRow(id, slotIndex); }
+bool MainCharacterIcon::initWithUnit(int unitId, int slotIndex) { return initRow(unitId, slotIndex); }
 
 MainCharacterIcon::~MainCharacterIcon() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void MainCharacterIcon::fnc_SetLayout() {
     unit_row unit;
-    SelectDB::fnc_unit001(unit, m_id);
-    const float x = static_cast<float>((m_index + 1) * 80);
+    SelectDB::fnc_unit001(unit, id);
+    const float x = static_cast<float>((index + 1) * 80);
 
     if (stored::integer(unit[unit_col::lock_flg], "unit.lock_flg", stored::kFlag) == 1) {
         if (Sprite* lock = Sprite::create("res/Util/icon_unit_lock.png")) {
@@ -71,7 +74,7 @@ void MainCharacterIcon::fnc_SetLayout() {
         addChild(menu, 0, kTagMenu);
     }
 
-    UnitIcon* figure = UnitIcon::create(unit[unit_col::id], 80 * m_index + 77, 383);
+    UnitIcon* figure = UnitIcon::create(unit[unit_col::id], 80 * index + 77, 383);
     figure->setScale(1.3f);
     addChild(figure, 1, kTagFigure);
 
@@ -79,25 +82,25 @@ void MainCharacterIcon::fnc_SetLayout() {
                                         TextVAlignment::CENTER);
     level->setColor(Color3B::BLACK);
     level->setString("Lv " + std::to_string(stored::unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]).lv));
-    level->setPosition(static_cast<float>(80 * m_index + 88), 355);
+    level->setPosition(static_cast<float>(80 * index + 88), 355);
     addChild(level, 2, kTagLevel);
 }
 
 void MainCharacterIcon::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     if (tag != kTagBtn) return;
     // The lock is read again: the strip may be older than the unit row.
     unit_row unit;
-    SelectDB::fnc_unit001(unit, m_id);
+    SelectDB::fnc_unit001(unit, id);
     if (unit[unit_col::id].empty() ||
         stored::integer(unit[unit_col::lock_flg], "unit.lock_flg", stored::kFlag) != 0)
         return;
 
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
-    UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(m_id));
+    UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(id));
     Director* director = Director::getInstance();
     Scene* running = director->getRunningScene();
     if (running == nullptr || running->getChildrenCount() <= 1) return;
-    if (auto* main = dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
+    if (auto* main = dynamic_cast<MainScene*>(CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
     director->replaceScene(TransitionCrossFade::create(0.7f, StatusScene::createScene()));
 }

@@ -8,7 +8,8 @@ namespace engine {
 class Ref;
 }
 
-// Owned by the main screen (tags 101-105); it owns the lock icon or the button, figure and label.
+// Owned by the main screen, one per strip slot; it owns the lock icon or the button, figure and
+// label.
 class MainCharacterIcon : public ListRow {
 public:
     // Slot 0-4 of the strip (x centre 80 × (slot + 1)). Null when the set-up fails. An id with no
@@ -18,7 +19,7 @@ public:
     ~MainCharacterIcon() override;
 
     void fnc_SetLayout() override;
-    // Sound when on; tag 2 on an unlocked unit leaves for the unit's status screen.
+    // Sound when on; the button of an unlocked unit leaves for the unit's status screen.
     void fnc_PushBtn(engine::Ref* sender, int tag);
 
 protected:

@@ -2,21 +2,16 @@
 #include "MainCharacterLayer.h"
 
 #include "Director.h"
+#include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "Sprite.h"
-#include "UtilClass.h"
 
 #include <new>
 
 using namespace engine;
 
 MainCharacterLayer* MainCharacterLayer::create() {
-    auto* layer = new (std::nothrow) MainCharacterLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) MainCharacterLayer(), &MainCharacterLayer::init);
 }
 
 bool MainCharacterLayer::init() {
@@ -28,7 +23,7 @@ bool MainCharacterLayer::init() {
 
 MainCharacterLayer::~MainCharacterLayer() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void MainCharacterLayer::fnc_SetLayout() {

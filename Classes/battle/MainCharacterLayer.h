@@ -4,7 +4,7 @@
 #include "Layer.h"
 #include "Types.h"
 
-// Owned by the main screen (tag 20); it owns its one image.
+// Owned by the main screen; it owns its one image.
 class MainCharacterLayer : public engine::Layer {
 public:
     // Null when the set-up fails.

@@ -1,12 +1,15 @@
 // The power-up bar: buttons, prices, levels and countdowns.
 #include "MainCollectionLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UpdateDB.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -28,13 +31,13 @@ int cost(const collection_row& row) {
     return stored::integer(row[collection_col::cost], "collection.cost", stored::kSoulCount);
 }
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-// Per kind k (1-4): button 2 + k, soul icon 6 + k, price label 10 + k, level label 14 + k.
-const int kTagBtnBase = 2;
-const int kTagIconBase = 6;
-const int kTagPriceBase = 10;
-const int kTagLevelBase = 14;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+// Per kind k (1-4), beside the button kTagBtnBase + k: soul icon 6 + k, price label 10 + k, level
+// label 14 + k.
+constexpr int kTagIconBase = 6;
+constexpr int kTagPriceBase = 10;
+constexpr int kTagLevelBase = 14;
 
 const char* kFont = "fonts/Times New Roman.ttf";
 
@@ -60,18 +63,12 @@ Label* barLabel(float size) {
     return label;
 }
 
-MainScene* mainScreen() { return static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return static_cast<MainScene*>(CurrentScreenLayer("MainScene")); }
 
 }  // namespace
 
 MainCollectionLayer* MainCollectionLayer::create() {
-    auto* layer = new (std::nothrow) MainCollectionLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) MainCollectionLayer(), &MainCollectionLayer::init);
 }
 
 bool MainCollectionLayer::init() {
@@ -83,7 +80,7 @@ bool MainCollectionLayer::init() {
 
 MainCollectionLayer::~MainCollectionLayer() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 void MainCollectionLayer::fnc_SetLayout() {
@@ -155,7 +152,7 @@ void MainCollectionLayer::fnc_SetCollectionLbl(int kind, float seconds, int acti
 }
 
 void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     const int kind = tag - kTagBtnBase;
     if (kind < 1 || kind > 4) return;
 
@@ -176,7 +173,7 @@ void MainCollectionLayer::fnc_PushBtn(Ref*, int tag) {
     if (screen == nullptr) return;
     const int price = cost(row);
     if (souls < price) {
-        screen->fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
+        screen->fnc_SetKeikoku(Device::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough");
     } else if (UpdateDB::fnc_upd_user003(souls - price)) {
         screen->fnc_Game_setCollection(kind);
     }

@@ -3,19 +3,25 @@
 
 #include "Ad_Banner.h"
 #include "AppSettings.h"
+#include "BonusNotice.h"
 #include "BtnLayer.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "GameLayer.h"
 #include "KeikokuLayer.h"
 #include "MainCharacterIcon.h"
 #include "MainCharacterLayer.h"
 #include "MainCollectionLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
+#include "Souls.h"
 #include "StoredNumber.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
@@ -44,25 +50,23 @@ using namespace engine;
 
 namespace {
 
-// MainSceneChildTag
-const int kTagBattle = 8;
-const int kTagBtnLayer = 9;
-const int kTagButtonMenu = 14;
-const int kTagMoney = 15;
-const int kTagBg = 16;
-const int kTagArrowMenu = 17;
-const int kTagStrip = 20;
-const int kTagCollection = 21;
-const int kTagNotice = 23;
-const int kTagOfferMenu = 24;
-const int kTagSlotBase = 100;
+// MainSceneChildTag (kTagBattle and kTagCollection are declared in the class)
+constexpr int kTagBtnLayer = 9;
+constexpr int kTagButtonMenu = 14;
+constexpr int kTagMoney = 15;
+constexpr int kTagBg = 16;
+constexpr int kTagArrowMenu = 17;
+constexpr int kTagStrip = 20;
+constexpr int kTagNotice = 23;
+constexpr int kTagOfferMenu = 24;
+constexpr int kTagSlotBase = 100;
 
 // MainSceneButtonTag
-const int kTagBtnConfig = 10;
-const int kTagBtnPageLeft = 18;
-const int kTagBtnPageRight = 19;
-const int kTagBtnRestart = 22;
-const int kTagBtnOffer = 25;
+constexpr int kTagBtnConfig = 10;
+constexpr int kTagBtnPageLeft = 18;
+constexpr int kTagBtnPageRight = 19;
+constexpr int kTagBtnRestart = 22;
+constexpr int kTagBtnOffer = 25;
 
 const int kLastPage = 6;
 const int kLastUnitRow = 30;
@@ -93,7 +97,7 @@ bool MainScene::init() {
 
 MainScene::~MainScene() {
     ADFMovieReward::detachDelegate(kVideoAppId);
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void MainScene::startBattleMusic() {
@@ -138,16 +142,16 @@ void MainScene::fnc_SetLayout() {
 }
 
 void MainScene::fnc_ResetStage() {
-    if (GameLayer* battle = GameLayer::create()) UtilClass::fnc_addCentred(this, battle, 1, kTagBattle);
+    if (GameLayer* battle = GameLayer::create()) ScreenLayout::fnc_addCentred(this, battle, 1, kTagBattle);
 }
 
 void MainScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 1, kTagBtnLayer);
+    if (BtnLayer* bar = BtnLayer::create()) ScreenLayout::fnc_addCentred(this, bar, 1, kTagBtnLayer);
 }
 
 void MainScene::fnc_ResetMoney() {
     removeChildByTag(kTagMoney, true);
-    UtilClass::fnc_addCentred(this, MoneyLayer::create(0), 2, kTagMoney);
+    ScreenLayout::fnc_addCentred(this, MoneyLayer::create(0), 2, kTagMoney);
 }
 
 void MainScene::fnc_ResetlabrlMoney() {
@@ -156,23 +160,23 @@ void MainScene::fnc_ResetlabrlMoney() {
 
 void MainScene::fnc_ResetCollection() {
     removeChildByTag(kTagCollection, true);
-    if (MainCollectionLayer* bar = MainCollectionLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagCollection);
+    if (MainCollectionLayer* bar = MainCollectionLayer::create()) ScreenLayout::fnc_addCentred(this, bar, 3, kTagCollection);
 }
 
 void MainScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 3);
+        ScreenLayout::fnc_addCentred(this, banner, 3);
     }
 }
 
-void MainScene::fnc_timechk() { UtilClass::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, 100); }
+void MainScene::fnc_timechk() { BonusNotice::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, 100); }
 
 void MainScene::fnc_ResetUnit() {
     removeChildByTag(kTagStrip, true);
     removeChildByTag(kTagArrowMenu, true);
     for (int j = 0; j < 5; ++j) removeChildByTag(kTagSlotBase + 1 + j, true);
 
-    if (MainCharacterLayer* strip = MainCharacterLayer::create()) UtilClass::fnc_addCentred(this, strip, 3, kTagStrip);
+    if (MainCharacterLayer* strip = MainCharacterLayer::create()) ScreenLayout::fnc_addCentred(this, strip, 3, kTagStrip);
 
     unit_list_row rows[32];
     SelectDB::fnc_unit002(rows, 32);
@@ -181,7 +185,7 @@ void MainScene::fnc_ResetUnit() {
         const int row = page * 5 + j;
         if (row > kLastUnitRow) break;
         if (MainCharacterIcon* slot = MainCharacterIcon::create(stored::integer(rows[row][unit_list_col::id], "unit.id", stored::kId), j)) {
-            UtilClass::fnc_addCentred(this, slot, 4, kTagSlotBase + 1 + j);
+            ScreenLayout::fnc_addCentred(this, slot, 4, kTagSlotBase + 1 + j);
         }
     }
 
@@ -230,12 +234,12 @@ void MainScene::fnc_pageLeft() {
 // --- buttons and back key -----------------------------------------------------------------
 
 void MainScene::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
-    const bool japanese = UtilClass::isJapaneseDevice();
+    Device::fnc_playEffect("res/SE/Select.mp3");
+    const bool japanese = Device::isJapaneseDevice();
     switch (tag) {
         case kTagBtnConfig:
             // The battle runs on behind the settings.
-            UtilClass::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Main), 10, -1);
+            ScreenLayout::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Main), 10, -1);
             return;
         case kTagBtnPageRight: fnc_pageRight(); return;
         case kTagBtnPageLeft: fnc_pageLeft(); return;
@@ -246,7 +250,7 @@ void MainScene::fnc_PushBtn(Ref*, int tag) {
                 japanese ? ConfilmLayer::create("消費魂 :", "Stage1から再スタートしますか？", "", "", ConfilmMode::StageRestart)
                          : ConfilmLayer::create("Consumption soul :", "Are you sure you want to", "re-start from Stage1 ? ",
                                                 "", ConfilmMode::StageRestart);
-            UtilClass::fnc_addCentred(this, dialog, 10, -1);
+            ScreenLayout::fnc_addCentred(this, dialog, 10, -1);
             return;
         }
         case kTagBtnOffer: {
@@ -254,7 +258,7 @@ void MainScene::fnc_PushBtn(Ref*, int tag) {
                 japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferMain)
                          : ConfilmLayer::create("Look at the video ad .", "Get the soul 3 .", "", "",
                                                 ConfilmMode::VideoOfferMain);
-            UtilClass::fnc_addCentred(this, dialog, 10, -1);
+            ScreenLayout::fnc_addCentred(this, dialog, 10, -1);
             return;
         }
         default:
@@ -353,14 +357,14 @@ void MainScene::removeNotice() {
 void MainScene::fnc_kakunin(const std::string& text1, const std::string& text2, const std::string& text3,
                             const std::string& text4) {
     removeNotice();
-    UtilClass::fnc_addCentred(this, ConfilmLayer::create(text1, text2, text3, text4, ConfilmMode::Info), 15, kTagNotice);
+    ScreenLayout::fnc_addCentred(this, ConfilmLayer::create(text1, text2, text3, text4, ConfilmMode::Info), 15, kTagNotice);
 }
 
 void MainScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
-    UtilClass::fnc_addCentred(screen, toast, 12);
+    ScreenLayout::fnc_addCentred(screen, toast, 12);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -400,7 +404,7 @@ void MainScene::startPlaying(const char* appID, const char* adnetworkKey) {
 void MainScene::finishedPlaying(const char* appID) {
     log("finishedPlaying %s", appID);
     // No reward written, no reward to announce.
-    if (!UtilClass::fnc_addSoul(kVideoSouls)) return;
+    if (!Souls::fnc_addSoul(kVideoSouls)) return;
     UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "1");
     UtilClass::fnc_set_pref(0, "pref_prev_ad_douga_time", std::to_string(Clock::now()));
 }
@@ -427,6 +431,6 @@ void MainScene::fnc_ad_douga_finish() {
     const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 1;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     removeChildByTag(kTagOfferMenu, true);
-    if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
+    if (pending) fnc_SetKeikoku(Device::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
     if (auto* battle = dynamic_cast<GameLayer*>(getChildByTag(kTagBattle))) battle->fnc_set_update();
 }

@@ -18,6 +18,10 @@ class Scene;
 // Every operation that works on a child does nothing when that child is absent.
 class MainScene : public engine::Layer, public ADFMovieRewardDelegate {
 public:
+    // The children that other code looks up; the others are the .cpp's own.
+    static constexpr int kTagBattle = 8;
+    static constexpr int kTagCollection = 21;
+
     // Null when the set-up fails.
     static MainScene* create();
     // A new scene whose child 1 is a new main screen (the scene alone when the screen fails).
@@ -49,7 +53,7 @@ public:
     // one on stage 1 takes its place. False, with nothing stored and the battle as it was, when
     // the writes failed.
     bool fnc_stage_reset(int souls);
-    // The notice dialog (tag 23, z 15), replacing an earlier one.
+    // The notice dialog (z 15), replacing an earlier one.
     void fnc_kakunin(const std::string& text1, const std::string& text2, const std::string& text3,
                      const std::string& text4);
     // The warning toast on the screen now showing (z 12); nothing when no screen shows.

@@ -3,17 +3,21 @@
 
 #include "Ad_Banner.h"
 #include "AppSettings.h"
+#include "BonusNotice.h"
 #include "BrowserLauncher.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
 #include "CreateDB.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "HelpScene.h"
 #include "ImobileModule.h"
 #include "KeikokuLayer.h"
 #include "MainScene.h"
 #include "ModeSelectScene.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UtilClass.h"
@@ -38,20 +42,19 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagTitle = 2;
-const int kTagMenu = 6;
-const int kTagTyosaku = 14;
-const int kTagCaption = 15;
-const int kTagDataNotice = 30;
+constexpr int kTagBg = 1;
+constexpr int kTagTitle = 2;
+constexpr int kTagMenu = 6;
+constexpr int kTagTyosaku = 14;
+constexpr int kTagCaption = 15;
+constexpr int kTagDataNotice = 30;
 
-// TopSceneButtonTag
-const int kTagBtnStart = 3;
-const int kTagBtnRanking = 4;
-const int kTagBtnConfig = 5;
-const int kTagBtnAppInfo = 7;
-const int kTagBtnExtra = 19;
-const int kTagBtnHelp = 21;
+// TopSceneButtonTag (kTagBtnStart is declared in the class)
+constexpr int kTagBtnRanking = 4;
+constexpr int kTagBtnConfig = 5;
+constexpr int kTagBtnAppInfo = 7;
+constexpr int kTagBtnExtra = 19;
+constexpr int kTagBtnHelp = 21;
 
 const int kConfigModeTitle = 1;
 const int kZDialog = 10;
@@ -70,17 +73,17 @@ bool TopScene::init() {
     setKeyboardEnabled(true);
     fnc_SetLayout();
     // The database must exist and hold the shipped data before the bonus check reads it.
-    m_dataReady = CreateDB::fnc_dbverChk();
+    dataReady = CreateDB::fnc_dbverChk();
     ScreenSetUp::playMusic(kTitleMusic);
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     fnc_SetAd();
     if (japanese) {
         ImobileModule::addObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId,
                                    &TopScene::observerEventActionClose);
-        m_observing = true;
+        observing = true;
     }
     // A save that cannot be read or written grants no bonus; the player is told instead.
-    if (m_dataReady) {
+    if (dataReady) {
         fnc_timechk();
     } else {
         fnc_dataNotice();
@@ -89,14 +92,14 @@ bool TopScene::init() {
 }
 
 TopScene::~TopScene() {
-    if (m_observing) {
+    if (observing) {
         ImobileModule::removeObserver(this, AdNotficationType::Close, AppSettings::kImobileFullScreenSpotId);
     }
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void TopScene::fnc_SetLayout() {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
@@ -164,9 +167,9 @@ void TopScene::fnc_SetLayout() {
 }
 
 void TopScene::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     // Without a readable, writable save both games would start empty and lose what is played.
-    if ((tag == kTagBtnStart || tag == kTagBtnExtra) && !m_dataReady) {
+    if ((tag == kTagBtnStart || tag == kTagBtnExtra) && !dataReady) {
         fnc_dataNotice();
         return;
     }
@@ -191,7 +194,7 @@ void TopScene::fnc_PushBtn(Ref*, int tag) {
             return;
         case kTagBtnConfig: {
             ConfigLayer* config = ConfigLayer::create(kConfigModeTitle);
-            UtilClass::fnc_addCentred(this, config, kZDialog);
+            ScreenLayout::fnc_addCentred(this, config, kZDialog);
             return;
         }
         case kTagBtnHelp: {
@@ -223,7 +226,7 @@ void TopScene::leaveForPushedScene(Scene* (*factory)()) {
 
 void TopScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 3);
+        ScreenLayout::fnc_addCentred(this, banner, 3);
     }
 }
 
@@ -235,19 +238,19 @@ void TopScene::fnc_dataNotice() {
     log("the saved game cannot be read or written; START waits");
     // On the two lines of the notice's one (smaller) text size; the other two stay empty.
     ConfilmLayer* notice =
-        UtilClass::isJapaneseDevice()
+        Device::isJapaneseDevice()
             ? ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "空き容量と保存先を確かめ、再起動してください。", "",
                                    "", ConfilmMode::Info)
             : ConfilmLayer::create(KeikokuLayer::fnc_saveFailedText(), "Check free space and folder, then restart .", "",
                                    "", ConfilmMode::Info);
-    UtilClass::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
+    ScreenLayout::fnc_addCentred(this, notice, kZDialog, kTagDataNotice);
 }
 
-void TopScene::fnc_timechk() { UtilClass::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, kZDialog); }
+void TopScene::fnc_timechk() { BonusNotice::fnc_bonusCheck(this, visibleSize.width, visibleSize.height, kZDialog); }
 
 void TopScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
-    if (UtilClass::isJapaneseDevice()) {
+    if (Device::isJapaneseDevice()) {
         ImobileModule::show(AppSettings::kImobileFullScreenSpotId);
     } else {
         Director::getInstance()->end();

@@ -13,6 +13,9 @@ class Scene;
 // Owned by its scene (child 1); it owns its images, button menu, captions and dialogs.
 class TopScene : public engine::Layer {
 public:
+    // The start button, as fnc_PushBtn tells it; the other tags are the .cpp's own.
+    static constexpr int kTagBtnStart = 3;
+
     // Null when the set-up fails.
     static TopScene* create();
     // A new scene whose child 1 is a new title screen (the scene alone when the screen fails).
@@ -40,11 +43,11 @@ protected:
 private:
     // Music off, caches emptied, this layer gone: the emptied scene stays under the next one.
     void leaveForPushedScene(engine::Scene* (*factory)());
-    // The notice that the saved game cannot be read or written (tag 30, z 10), replacing an
+    // The notice that the saved game cannot be read or written (z 10), replacing an
     // earlier one.
     void fnc_dataNotice();
 
     engine::Size visibleSize;
-    bool m_observing = false;  // the close observer is registered (Japanese devices)
-    bool m_dataReady = false;  // the database check passed: the save can be read and written
+    bool observing = false;  // the close observer is registered (Japanese devices)
+    bool dataReady = false;  // the database check passed: the save can be read and written
 };

@@ -246,7 +246,7 @@ bool importVersion(sqlite3* db, const std::string& text) {
     return true;
 }
 
-enum class ColumnKind { Integer, Real, Text };
+enum class ColumnKind { integer, real, text };
 
 // Field conversions follow the declared column types of the table, read from the schema itself.
 bool columnKinds(sqlite3* db, const char* table, std::vector<ColumnKind>& kinds) {
@@ -256,7 +256,7 @@ bool columnKinds(sqlite3* db, const char* table, std::vector<ColumnKind>& kinds)
     for (int c = 0; c < sqlite3_column_count(probe.get()); ++c) {
         const char* decl = sqlite3_column_decltype(probe.get(), c);
         std::string type = decl ? decl : "";
-        kinds.push_back(type == "INTEGER" ? ColumnKind::Integer : type == "REAL" ? ColumnKind::Real : ColumnKind::Text);
+        kinds.push_back(type == "INTEGER" ? ColumnKind::integer : type == "REAL" ? ColumnKind::real : ColumnKind::text);
     }
     return true;
 }
@@ -285,13 +285,13 @@ bool importFile(sqlite3* db, const CsvFile& csv) {
         std::vector<std::string> fields = fnc_split(line, ',');
         for (int k = 0; k < params && k < static_cast<int>(fields.size()); ++k) {
             const std::string& field = fields[static_cast<size_t>(k)];
-            ColumnKind kind = k < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(k)] : ColumnKind::Text;
+            ColumnKind kind = k < static_cast<int>(kinds.size()) ? kinds[static_cast<size_t>(k)] : ColumnKind::text;
             bool parsed = true;
-            if (kind == ColumnKind::Integer) {
+            if (kind == ColumnKind::integer) {
                 int value = 0;
                 parsed = parseInt(field, value);
                 if (parsed) sqlite3_bind_int(stmt, k + 1, value);
-            } else if (kind == ColumnKind::Real) {
+            } else if (kind == ColumnKind::real) {
                 float value = 0;
                 parsed = parseFloat(field, value);
                 if (parsed) sqlite3_bind_double(stmt, k + 1, static_cast<double>(value));
@@ -353,10 +353,10 @@ bool finish(sqlite3* db, bool ok, const char* what) {
     return false;
 }
 
-enum class FileState { GameDatabase, NotGameDatabase, Unavailable };
+enum class FileState { gameDatabase, notGameDatabase, unavailable };
 
 // A failure to read that passes (locked by another connection, no permission, an I/O error) is
-// Unavailable; anything else means the file is no readable game database.
+// `unavailable`; anything else means the file is no readable game database.
 FileState stateAfterError(sqlite3* db) {
     switch (sqlite3_errcode(db) & 0xff) {
         case SQLITE_BUSY:
@@ -365,21 +365,21 @@ FileState stateAfterError(sqlite3* db) {
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_NOMEM:
-            return FileState::Unavailable;
+            return FileState::unavailable;
         default:
-            return FileState::NotGameDatabase;
+            return FileState::notGameDatabase;
     }
 }
 
 // Whether the file holds every table with its columns and its pages read back whole. A file
-// that cannot be read right now is Unavailable, not foreign: moving it aside would lose a good game.
+// that cannot be read right now is `unavailable`, not foreign: moving it aside would lose a good game.
 FileState probeFile(const std::string& path) {
     DBConnection db(path, false);
-    if (!db.ok()) return FileState::Unavailable;
+    if (!db.ok()) return FileState::unavailable;
     for (const Table& table : kTables) {
         DBStatement probe(db.get(), std::string("SELECT * FROM ") + table.name);
         if (!probe.ok()) return stateAfterError(db.get());
-        if (sqlite3_column_count(probe.get()) != table.columns) return FileState::NotGameDatabase;
+        if (sqlite3_column_count(probe.get()) != table.columns) return FileState::notGameDatabase;
     }
     // Damaged data pages pass the schema probe above, and every later read of them would fail.
     DBStatement check(db.get(), "PRAGMA quick_check");
@@ -390,10 +390,10 @@ FileState probeFile(const std::string& path) {
     }
     const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
     if (verdict != nullptr && std::string(reinterpret_cast<const char*>(verdict)) == "ok") {
-        return FileState::GameDatabase;
+        return FileState::gameDatabase;
     }
     engine::log("GameDate.db: quick_check: %s", verdict ? reinterpret_cast<const char*>(verdict) : "no answer");
-    return FileState::NotGameDatabase;
+    return FileState::notGameDatabase;
 }
 
 // The first number of the first row of `sql`; -1 when it cannot be read.
@@ -499,11 +499,11 @@ bool CreateDB::fnc_dbverChk() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->isFileExist(path)) {
         FileState state = probeFile(path);
-        if (state == FileState::Unavailable) {
+        if (state == FileState::unavailable) {
             engine::log("GameDate.db cannot be read now; left as it is");
             return false;
         }
-        if (state == FileState::NotGameDatabase && !keepAside(path)) return false;
+        if (state == FileState::notGameDatabase && !keepAside(path)) return false;
     } else if (std::error_code ec; std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
         // A folder or a dangling link where the save belongs: no database can be made there.
         if (!keepAside(path)) return false;

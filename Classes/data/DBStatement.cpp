@@ -17,9 +17,9 @@ sqlite3* dbOpen(const std::string& path, bool create) {
     return db;
 }
 
-DBConnection::DBConnection(const std::string& path, bool create) : m_db(dbOpen(path, create)) {}
+DBConnection::DBConnection(const std::string& path, bool create) : db(dbOpen(path, create)) {}
 
-DBConnection::~DBConnection() { sqlite3_close(m_db); }
+DBConnection::~DBConnection() { sqlite3_close(db); }
 
 bool dbExec(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -56,14 +56,14 @@ bool dbCommit(sqlite3* db, const char* what) {
 }
 
 DBStatement::DBStatement(sqlite3* db, const std::string& sql) {
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         dbLogError(db, sql.c_str());
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
     }
 }
 
-DBStatement::~DBStatement() { sqlite3_finalize(m_stmt); }
+DBStatement::~DBStatement() { sqlite3_finalize(stmt); }
 
 void dbLogError(sqlite3* db, const char* what) {
     engine::log("%s failed: %s", what, db ? sqlite3_errmsg(db) : "out of memory");

@@ -16,16 +16,16 @@ public:
     // Opens with dbOpen; ok() tells whether it worked.
     DBConnection(const std::string& path, bool create);
     // Takes over a handle opened elsewhere (null when the open failed).
-    explicit DBConnection(sqlite3* handle) : m_db(handle) {}
+    explicit DBConnection(sqlite3* handle) : db(handle) {}
     ~DBConnection();
     DBConnection(const DBConnection&) = delete;
     DBConnection& operator=(const DBConnection&) = delete;
 
-    bool ok() const { return m_db != nullptr; }
-    sqlite3* get() const { return m_db; }
+    bool ok() const { return db != nullptr; }
+    sqlite3* get() const { return db; }
 
 private:
-    sqlite3* m_db = nullptr;
+    sqlite3* db = nullptr;
 };
 
 // One prepared statement, finalized when it goes out of scope.
@@ -37,11 +37,11 @@ public:
     DBStatement(const DBStatement&) = delete;
     DBStatement& operator=(const DBStatement&) = delete;
 
-    bool ok() const { return m_stmt != nullptr; }
-    sqlite3_stmt* get() const { return m_stmt; }
+    bool ok() const { return stmt != nullptr; }
+    sqlite3_stmt* get() const { return stmt; }
 
 private:
-    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3_stmt* stmt = nullptr;
 };
 
 // Runs statements without results; false (and a log line naming `sql`) on failure.

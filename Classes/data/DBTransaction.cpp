@@ -33,7 +33,7 @@ void end() {
 
 DBTransaction::DBTransaction() {
     if (g_open.depth++ > 0) return;
-    m_outermost = true;
+    outermost = true;
     sqlite3* handle = nullptr;
     CreateDB::fnc_sqliteOpen(&handle);
     g_open.db = handle;
@@ -46,13 +46,13 @@ DBTransaction::DBTransaction() {
 }
 
 DBTransaction::~DBTransaction() {
-    if (!m_outermost) {
+    if (!outermost) {
         // A joined scope left without commit is a failed part of the action.
-        if (!m_done) g_open.failed = true;
+        if (!done) g_open.failed = true;
         --g_open.depth;
         return;
     }
-    if (m_done) return;
+    if (done) return;
     rollBack();
     end();
 }
@@ -60,9 +60,9 @@ DBTransaction::~DBTransaction() {
 bool DBTransaction::ok() const { return !g_open.failed; }
 
 bool DBTransaction::commit() {
-    ENGINE_CHECK(!m_done, "DBTransaction::commit called twice");
-    m_done = true;
-    if (!m_outermost) return !g_open.failed;
+    ENGINE_CHECK(!done, "DBTransaction::commit called twice");
+    done = true;
+    if (!outermost) return !g_open.failed;
     bool stored = !g_open.failed && dbCommit(g_open.db, "DBTransaction");
     if (!stored) {
         rollBack();

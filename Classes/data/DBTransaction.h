@@ -31,6 +31,6 @@ public:
     static void fail();
 
 private:
-    bool m_outermost = false;
-    bool m_done = false;
+    bool outermost = false;
+    bool done = false;
 };

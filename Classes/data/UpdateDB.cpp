@@ -16,10 +16,10 @@ namespace {
 
 // One positional parameter: an int, a double (floats widen to it), or text copied at bind time.
 struct Bind {
-    Bind(int v) : kind(Kind::Int), i(v) {}
-    Bind(double v) : kind(Kind::Double), d(v) {}
-    Bind(const std::string& v) : kind(Kind::Text), s(&v) {}
-    enum class Kind { Int, Double, Text } kind;
+    Bind(int v) : kind(Kind::integer), i(v) {}
+    Bind(double v) : kind(Kind::real), d(v) {}
+    Bind(const std::string& v) : kind(Kind::text), s(&v) {}
+    enum class Kind { integer, real, text } kind;
     int i = 0;
     double d = 0;
     const std::string* s = nullptr;
@@ -28,16 +28,16 @@ struct Bind {
 // Whether a write must change the row it addresses: a user, unit or power-up write that finds
 // no row has stored nothing the caller asked for. The other writes address whatever rows meet
 // their condition, none included.
-enum class Target { OneRow, AnyRows };
+enum class Target { oneRow, anyRows };
 
-// Prepare, bind, step; true when the statement ran and, for OneRow, changed its row.
+// Prepare, bind, step; true when the statement ran and, for `oneRow`, changed its row.
 bool runOn(sqlite3* db, const char* sql, std::initializer_list<Bind> binds, Target target) {
     DBStatement stmt(db, sql);
     if (!stmt.ok()) return false;
     int k = 1;
     for (const Bind& b : binds) {
-        if (b.kind == Bind::Kind::Int) sqlite3_bind_int(stmt.get(), k, b.i);
-        else if (b.kind == Bind::Kind::Double) sqlite3_bind_double(stmt.get(), k, b.d);
+        if (b.kind == Bind::Kind::integer) sqlite3_bind_int(stmt.get(), k, b.i);
+        else if (b.kind == Bind::Kind::real) sqlite3_bind_double(stmt.get(), k, b.d);
         else sqlite3_bind_text(stmt.get(), k, b.s->data(), static_cast<int>(b.s->size()), SQLITE_TRANSIENT);
         ++k;
     }
@@ -45,7 +45,7 @@ bool runOn(sqlite3* db, const char* sql, std::initializer_list<Bind> binds, Targ
         dbLogError(db, sql);
         return false;
     }
-    if (target == Target::OneRow && sqlite3_changes(db) == 0) {
+    if (target == Target::oneRow && sqlite3_changes(db) == 0) {
         engine::log("%s changed no row", sql);
         return false;
     }
@@ -54,7 +54,7 @@ bool runOn(sqlite3* db, const char* sql, std::initializer_list<Bind> binds, Targ
 
 // The common executor. Inside an open DBTransaction the write joins it (a failure fails the
 // whole action); alone it runs in its own BEGIN / COMMIT and any failure rolls back.
-bool write(const char* sql, std::initializer_list<Bind> binds, const char* what, Target target = Target::OneRow) {
+bool write(const char* sql, std::initializer_list<Bind> binds, const char* what, Target target = Target::oneRow) {
     if (DBTransaction::isOpen()) {
         sqlite3* shared = DBTransaction::connection();
         if (shared != nullptr && runOn(shared, sql, binds, target)) return true;
@@ -112,7 +112,7 @@ bool UpdateDB::fnc_upd_unit006(int id, int lv_max, int hp_soul, int atk_soul, in
 }
 
 bool UpdateDB::fnc_upd_unit007(int stage) {
-    return write("UPDATE unit SET lock_flg = 0  WHERE unlock <= ? ", {stage}, __func__, Target::AnyRows);
+    return write("UPDATE unit SET lock_flg = 0  WHERE unlock <= ? ", {stage}, __func__, Target::anyRows);
 }
 
 bool UpdateDB::fnc_upd_user001(int stageId) {
@@ -132,24 +132,24 @@ bool UpdateDB::fnc_upd_collection001(int id, int lv, int cost) {
     return write("UPDATE collection SET lv = ? ,cost = ? WHERE id = ? ", {lv, cost, id}, __func__);
 }
 
-bool UpdateDB::fnc_del_temp_unit001() { return write("DELETE FROM temp_unit ", {}, __func__, Target::AnyRows); }
+bool UpdateDB::fnc_del_temp_unit001() { return write("DELETE FROM temp_unit ", {}, __func__, Target::anyRows); }
 
-bool UpdateDB::fnc_del_temp_enemy001() { return write("DELETE FROM temp_enemy ", {}, __func__, Target::AnyRows); }
+bool UpdateDB::fnc_del_temp_enemy001() { return write("DELETE FROM temp_enemy ", {}, __func__, Target::anyRows); }
 
 bool UpdateDB::fnc_ins_temp_enemy001(int id, int hp, int stageId) {
-    return write("INSERT INTO temp_enemy VALUES(?,?,?)", {id, hp, stageId}, __func__, Target::AnyRows);
+    return write("INSERT INTO temp_enemy VALUES(?,?,?)", {id, hp, stageId}, __func__, Target::anyRows);
 }
 
-bool UpdateDB::fnc_del_temp_collection001() { return write("DELETE FROM temp_collection ", {}, __func__, Target::AnyRows); }
+bool UpdateDB::fnc_del_temp_collection001() { return write("DELETE FROM temp_collection ", {}, __func__, Target::anyRows); }
 
 bool UpdateDB::fnc_upd_temp_collection001(int id, int activeTime) {
-    return write("UPDATE temp_collection SET active_time = ?  WHERE id = ? ", {activeTime, id}, __func__, Target::AnyRows);
+    return write("UPDATE temp_collection SET active_time = ?  WHERE id = ? ", {activeTime, id}, __func__, Target::anyRows);
 }
 
 bool UpdateDB::fnc_upd_achivment001(int stage) {
-    return write("UPDATE achivment SET lockflg = 0  WHERE unlockstage <= ? ", {stage}, __func__, Target::AnyRows);
+    return write("UPDATE achivment SET lockflg = 0  WHERE unlockstage <= ? ", {stage}, __func__, Target::anyRows);
 }
 
 bool UpdateDB::fnc_upd_extramode001(int id, int score) {
-    return write("UPDATE extramode SET score = ?  WHERE id = ? ", {score, id}, __func__, Target::AnyRows);
+    return write("UPDATE extramode SET score = ?  WHERE id = ? ", {score, id}, __func__, Target::anyRows);
 }

@@ -8,13 +8,18 @@
 #include "ColectiomFire.h"
 #include "ConfigLayer.h"
 #include "ConfilmLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "ExtraModeMonster.h"
 #include "ExtraModeUnit.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
+#include "Souls.h"
 #include "StoredNumber.h"
 #include "TopScene.h"
 #include "UpdateDB.h"
@@ -51,6 +56,24 @@ const char* const kVideoAppId = AppSettings::kVideoAppId;
 const char* const kTimesFont = "fonts/Times New Roman.ttf";
 const float kCountdownSeconds = 1.2f;
 const int kVideoSouls = 3;
+
+// Children; those that tests look up are declared in the class.
+constexpr int kTagBackground = 1;
+constexpr int kTagMoney = 2;
+constexpr int kTagUnit2 = 8;
+constexpr int kTagUnit3 = 9;
+constexpr int kTagAtk1 = 23;
+constexpr int kTagDef1 = 26;
+constexpr int kTagLv1 = 29;
+constexpr int kTagHpBar = 32;
+constexpr int kTagHit = 33;
+constexpr int kTagConfigMenu = 35;
+constexpr int kTagResultMenu = 37;
+// Buttons, as fnc_PushBtn tells them apart.
+constexpr int kTagBtnOffer = 4;
+constexpr int kTagBtnConfig = 34;
+constexpr int kTagBtnTop = 38;
+constexpr int kTagBtnRanking = 39;
 
 // Per slot: the party unit's home and z, and the panel's vertical offset.
 struct SlotPlace {
@@ -94,7 +117,7 @@ bool ExtraGameScene::init() {
 
     if (ColectiomFire* meteor = ColectiomFire::create()) {
         meteor->setScale(0.7f);
-        addChild(meteor, 2, ExtraGameSceneChildTag::meteor);
+        addChild(meteor, 2, kTagMeteor);
     }
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -112,11 +135,11 @@ ExtraGameScene::~ExtraGameScene() {
     stopped = true;
     ADFMovieReward::detachDelegate(kVideoAppId);
     destroying = 1;
-    if (UtilClass::isJapaneseDevice()) {
+    if (Device::isJapaneseDevice()) {
         fnc_remove_nativeAd();
         setAds(nullptr);
     }
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void ExtraGameScene::startBattleMusic() {
@@ -129,7 +152,7 @@ void ExtraGameScene::fnc_SetLayout() {
     const float h = visibleSize.height;
     if (Sprite* bg = Sprite::create("res/main/main_bg.png")) {
         bg->setPosition(visibleSize.width / 2, h / 2);
-        addChild(bg, 0, ExtraGameSceneChildTag::background);
+        addChild(bg, 0, kTagBackground);
     }
     fnc_ResetMoney();
     fnc_SetAd();
@@ -140,27 +163,27 @@ void ExtraGameScene::fnc_SetLayout() {
 
     if (MenuItemImage* config =
             MenuItemImage::create("res/main/main_stage_btn_config_off.png", "res/main/main_stage_btn_config_on.png",
-                                  [this](Ref* sender) { fnc_PushBtn(sender, ExtraGameSceneButtonTag::config); })) {
-        config->setTag(ExtraGameSceneButtonTag::config);
+                                  [this](Ref* sender) { fnc_PushBtn(sender, kTagBtnConfig); })) {
+        config->setTag(kTagBtnConfig);
         config->setPosition(415, h - 65);
         Menu* menu = Menu::create(config);
         menu->setPosition(0, 0);
-        addChild(menu, 5, ExtraGameSceneChildTag::configMenu);
+        addChild(menu, 5, kTagConfigMenu);
     }
     game_round();
 }
 
 void ExtraGameScene::fnc_ResetMoney() {
-    removeChildByTag(ExtraGameSceneChildTag::money, true);
-    UtilClass::fnc_addCentred(this, MoneyLayer::create(0), 6, ExtraGameSceneChildTag::money);
+    removeChildByTag(kTagMoney, true);
+    ScreenLayout::fnc_addCentred(this, MoneyLayer::create(0), 6, kTagMoney);
 }
 
 void ExtraGameScene::fnc_ResetlabrlMoney() {
-    if (auto* money = dynamic_cast<MoneyLayer*>(getChildByTag(ExtraGameSceneChildTag::money))) money->fnc_SetGold();
+    if (auto* money = dynamic_cast<MoneyLayer*>(getChildByTag(kTagMoney))) money->fnc_SetGold();
 }
 
 void ExtraGameScene::fnc_SetAd() {
-    if (Ad_Banner* banner = Ad_Banner::create()) UtilClass::fnc_addCentred(this, banner, 3, -1);
+    if (Ad_Banner* banner = Ad_Banner::create()) ScreenLayout::fnc_addCentred(this, banner, 3, -1);
 }
 
 void ExtraGameScene::fnc_set_stage() {
@@ -174,7 +197,7 @@ void ExtraGameScene::fnc_set_stage() {
     stageMap = TMXTiledMap::create("res/main_stage/" + course[extramode_col::stagefile]);
     if (stageMap) {
         stageMap->setPosition(0, h - 350);
-        addChild(stageMap, 1, ExtraGameSceneChildTag::stageMap);
+        addChild(stageMap, 1, kTagStageMap);
     }
 
     unitId1 = storedPartyUnit("pref_extra_unit1");
@@ -187,22 +210,22 @@ void ExtraGameScene::fnc_set_stage() {
         ExtraModeUnit* unit = ExtraModeUnit::create(ids[s], kSlots[s].x, static_cast<int>(h - kSlots[s].yFromTop));
         if (!unit) continue;
         unit->setScale(1.3f);
-        addChild(unit, kSlots[s].z, ExtraGameSceneChildTag::unit1 + s);
+        addChild(unit, kSlots[s].z, kTagUnit1 + s);
     }
 }
 
 void ExtraGameScene::fnc_set_monster() {
-    removeChildByTag(ExtraGameSceneChildTag::monster, true);
-    removeChildByTag(ExtraGameSceneChildTag::hpBar, true);
+    removeChildByTag(kTagMonster, true);
+    removeChildByTag(kTagHpBar, true);
     ExtraModeMonster* monster = ExtraModeMonster::create(mode, round);
     if (!monster) return;
-    addChild(monster, 3, ExtraGameSceneChildTag::monster);
+    addChild(monster, 3, kTagMonster);
     fnc_SetHpBar();
 }
 
 void ExtraGameScene::fnc_set_status() {
     const float h = visibleSize.height;
-    const std::string nameFont = UtilClass::fnc_languageFont();
+    const std::string nameFont = Device::fnc_languageFont();
     const Size box(180, 40);
     const int ids[3] = {unitId1, unitId2, unitId3};
     for (int s = 1; s <= 3; ++s) {
@@ -212,7 +235,7 @@ void ExtraGameScene::fnc_set_status() {
         ExtraModeUnit* portrait = ExtraModeUnit::create(ids[s - 1], 40, static_cast<int>(h - 400 - d));
         if (!portrait) continue;
         portrait->setScale(1.3f);
-        addChild(portrait, 2, ExtraGameSceneChildTag::portrait1 - 1 + s);
+        addChild(portrait, 2, kTagPortrait1 - 1 + s);
 
         Label* name = makeLabel(nameFont, 18, box, TextHAlignment::LEFT, Color3B::WHITE, 1, portrait->getname());
         if (s == 3) {
@@ -220,7 +243,7 @@ void ExtraGameScene::fnc_set_status() {
         } else {
             name->setPosition(100, h - 450 - d);
         }
-        addChild(name, 2, ExtraGameSceneChildTag::name1 - 1 + s);
+        addChild(name, 2, kTagName1 - 1 + s);
 
         const struct {
             std::string text;
@@ -228,10 +251,10 @@ void ExtraGameScene::fnc_set_status() {
             float yFromTop;
             int tag;
         } stats[4] = {
-            {"Lv " + std::to_string(portrait->getlv()), 190, 385, ExtraGameSceneChildTag::lv1 - 1 + s},
-            {"HP " + std::to_string(portrait->gethp()), 190, 415, ExtraGameSceneChildTag::hp1 - 1 + s},
-            {"ATK " + std::to_string(portrait->getatk()), 310, 385, ExtraGameSceneChildTag::atk1 - 1 + s},
-            {"DEF " + std::to_string(portrait->getdef()), 310, 415, ExtraGameSceneChildTag::def1 - 1 + s},
+            {"Lv " + std::to_string(portrait->getlv()), 190, 385, kTagLv1 - 1 + s},
+            {"HP " + std::to_string(portrait->gethp()), 190, 415, kTagHp1 - 1 + s},
+            {"ATK " + std::to_string(portrait->getatk()), 310, 385, kTagAtk1 - 1 + s},
+            {"DEF " + std::to_string(portrait->getdef()), 310, 415, kTagDef1 - 1 + s},
         };
         for (const auto& stat : stats) {
             Label* label = makeLabel(kTimesFont, 26, box, TextHAlignment::LEFT, Color3B::WHITE, 1, stat.text);
@@ -241,7 +264,7 @@ void ExtraGameScene::fnc_set_status() {
 
         if (Sprite* panel = Sprite::create("res/Extra/Extra.png")) {
             panel->setPosition(visibleSize.width / 2, h - 420 - d);
-            addChild(panel, 1, ExtraGameSceneChildTag::panel1 - 1 + s);
+            addChild(panel, 1, kTagPanel1 - 1 + s);
         }
     }
 }
@@ -260,7 +283,7 @@ void ExtraGameScene::update(float dt) {
 
 void ExtraGameScene::game_start() {
     running = true;
-    for (int tag = ExtraGameSceneChildTag::unit1; tag <= ExtraGameSceneChildTag::unit3; ++tag) {
+    for (int tag = kTagUnit1; tag <= kTagUnit3; ++tag) {
         ExtraModeUnit* unit = unitAt(this, tag);
         if (unit && unit->getState() != ExtraModeUnitState::remove) unit->getActionMoving();
     }
@@ -268,9 +291,9 @@ void ExtraGameScene::game_start() {
 
 void ExtraGameScene::fnc_BattleChk() {
     const float h = visibleSize.height;
-    auto* meteor = dynamic_cast<ColectiomFire*>(getChildByTag(ExtraGameSceneChildTag::meteor));
-    auto* monster = dynamic_cast<ExtraModeMonster*>(getChildByTag(ExtraGameSceneChildTag::monster));
-    removeChildByTag(ExtraGameSceneChildTag::hpBar, true);
+    auto* meteor = dynamic_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
+    auto* monster = dynamic_cast<ExtraModeMonster*>(getChildByTag(kTagMonster));
+    removeChildByTag(kTagHpBar, true);
     // Without a monster the round check ends the course.
     if (!monster) return;
 
@@ -288,7 +311,7 @@ void ExtraGameScene::fnc_BattleChk() {
     }
 
     for (int s = 0; s < 3; ++s) {
-        ExtraModeUnit* unit = unitAt(this, ExtraGameSceneChildTag::unit1 + s);
+        ExtraModeUnit* unit = unitAt(this, kTagUnit1 + s);
         if (!unit) continue;
         const int ux = unit->getPos_X();
         const int uy = unit->getPos_Y();
@@ -305,7 +328,7 @@ void ExtraGameScene::fnc_BattleChk() {
         damageTaken += toUnit;
         unit->getActionDamage(toUnit);
 
-        if (auto* hpLabel = dynamic_cast<Label*>(getChildByTag(ExtraGameSceneChildTag::hp1 + s))) {
+        if (auto* hpLabel = dynamic_cast<Label*>(getChildByTag(kTagHp1 + s))) {
             hpLabel->setString("HP " + std::to_string(unit->gethp()));
             Label* popup = makeLabel(kTimesFont, 32, Size(180, 40), TextHAlignment::LEFT, Color3B(255, 0, 0), 0,
                                      std::to_string(toUnit));
@@ -321,11 +344,11 @@ void ExtraGameScene::fnc_BattleChk() {
 }
 
 void ExtraGameScene::fnc_SetHpBar() {
-    auto* monster = dynamic_cast<ExtraModeMonster*>(getChildByTag(ExtraGameSceneChildTag::monster));
+    auto* monster = dynamic_cast<ExtraModeMonster*>(getChildByTag(kTagMonster));
     if (!monster) return;
     DrawNode* bar = DrawNode::create();
     bar->setPosition(monster->getPosition());
-    addChild(bar, 3, ExtraGameSceneChildTag::hpBar);
+    addChild(bar, 3, kTagHpBar);
 
     // Blue for the HP left, red from the right for the HP lost; a maximum of 0 draws it empty.
     const int maxhp = monster->getmaxhp();
@@ -344,7 +367,7 @@ void ExtraGameScene::fnc_SetDamege(int x, int y, int damage) {
     const Vec2 at(static_cast<float>(x), static_cast<float>(y));
     if (Sprite* hit = Sprite::create("res/Util/damege.png")) {
         hit->setPosition(at);
-        addChild(hit, 6, ExtraGameSceneChildTag::hit);
+        addChild(hit, 6, kTagHit);
         hit->runAction(Sequence::create(
             Spawn::create(MoveBy::create(0.6f, Vec2(5, 10)), FadeOut::create(0.6f), ScaleBy::create(0.6f, 1.5f)),
             RemoveSelf::create()));
@@ -356,12 +379,12 @@ void ExtraGameScene::fnc_SetDamege(int x, int y, int damage) {
     number->runAction(Sequence::create(
         Spawn::create(MoveBy::create(1.5f, Vec2(40, 50)), FadeOut::create(1.5f), ScaleBy::create(1.5f, 1.5f)),
         RemoveSelf::create()));
-    UtilClass::fnc_playEffect("res/SE/atk.mp3");
+    Device::fnc_playEffect("res/SE/atk.mp3");
 }
 
 void ExtraGameScene::stage_chk() {
     bool wiped = true;
-    for (int tag = ExtraGameSceneChildTag::unit1; tag <= ExtraGameSceneChildTag::unit3; ++tag) {
+    for (int tag = kTagUnit1; tag <= kTagUnit3; ++tag) {
         ExtraModeUnit* unit = unitAt(this, tag);
         if (unit && unit->getState() != ExtraModeUnitState::remove) wiped = false;
     }
@@ -369,7 +392,7 @@ void ExtraGameScene::stage_chk() {
         game_over();
         return;
     }
-    auto* monster = dynamic_cast<ExtraModeMonster*>(getChildByTag(ExtraGameSceneChildTag::monster));
+    auto* monster = dynamic_cast<ExtraModeMonster*>(getChildByTag(kTagMonster));
     // No monster for this round (a gap in the course's data): the course ends here.
     if (!monster || (monster->getState() == ExtraModeMonsterState::dead && monster->getendflg() == 1)) {
         game_over();
@@ -383,14 +406,14 @@ void ExtraGameScene::stage_chk() {
 void ExtraGameScene::game_clear() {
     running = false;
     countdown = kCountdownSeconds;
-    for (int tag = ExtraGameSceneChildTag::unit1; tag <= ExtraGameSceneChildTag::unit3; ++tag) {
+    for (int tag = kTagUnit1; tag <= kTagUnit3; ++tag) {
         ExtraModeUnit* unit = unitAt(this, tag);
         // A unit still falling finishes its fade and stays gone, rather than coming back with 0 HP.
         if (unit && unit->getState() != ExtraModeUnitState::remove && unit->getState() != ExtraModeUnitState::dead) {
             unit->getActionReset();
         }
     }
-    auto* meteor = dynamic_cast<ColectiomFire*>(getChildByTag(ExtraGameSceneChildTag::meteor));
+    auto* meteor = dynamic_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
     if (meteor && meteor->getState() == ColectiomFireState::ready) meteor->getActionDead();
     ++round;
     fnc_set_monster();
@@ -398,12 +421,12 @@ void ExtraGameScene::game_clear() {
 
 void ExtraGameScene::game_round() {
     const float h = visibleSize.height;
-    removeChildByTag(ExtraGameSceneChildTag::roundBanner, true);
+    removeChildByTag(kTagRoundBanner, true);
     Label* banner = makeLabel(kTimesFont, 32, Size(120, 40), TextHAlignment::CENTER, Color3B::WHITE, 2,
                               "Round  " + std::to_string(round));
     banner->setPosition(240, h - 170);
     banner->setOpacity(0);
-    addChild(banner, 6, ExtraGameSceneChildTag::roundBanner);
+    addChild(banner, 6, kTagRoundBanner);
     banner->runAction(Sequence::create(ScaleBy::create(0, 3), Spawn::create(FadeIn::create(0.8f), ScaleBy::create(0.8f, 0.3f)),
                                        MoveTo::create(0.4f, Vec2(60, h - 50))));
 }
@@ -414,19 +437,19 @@ void ExtraGameScene::game_over() {
     running = false;
     // The frame step, the layer's own actions and its touch stop; its children's actions go on.
     pause();
-    for (int tag : {ExtraGameSceneChildTag::unit1, ExtraGameSceneChildTag::unit2, ExtraGameSceneChildTag::unit3,
-                    ExtraGameSceneChildTag::monster, ExtraGameSceneChildTag::hpBar}) {
+    for (int tag : {kTagUnit1, kTagUnit2, kTagUnit3,
+                    kTagMonster, kTagHpBar}) {
         removeChildByTag(tag, true);
     }
 
     if (Sprite* result = Sprite::create("res/Extra/Extra_result.png")) {
         result->setPosition(w / 2, h / 2);
-        addChild(result, 7, ExtraGameSceneChildTag::result);
+        addChild(result, 7, kTagResult);
     }
 
     const int bonus = round * 100;
     const int total = damageDealt + bonus - damageTaken;
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string font = japanese ? "fonts/HiraginoKakuGoStdNW8.otf" : kTimesFont;
     const struct {
         std::string text;
@@ -447,19 +470,19 @@ void ExtraGameScene::game_over() {
     auto press = [this](Ref* sender) { fnc_PushBtn(sender, static_cast<Node*>(sender)->getTag()); };
     std::vector<MenuItem*> buttons;
     if (MenuItemImage* top = MenuItemImage::create("res/Extra/Extra_top_btn_off.png", "res/Extra/Extra_top_btn_on.png", press)) {
-        top->setTag(ExtraGameSceneButtonTag::top);
+        top->setTag(kTagBtnTop);
         top->setPosition(135, h - 665);
         buttons.push_back(top);
     }
     if (MenuItemImage* ranking =
             MenuItemImage::create("res/Extra/Extra_ranking_btn_off.png", "res/Extra/Extra_ranking_btn_on.png", press)) {
-        ranking->setTag(ExtraGameSceneButtonTag::ranking);
+        ranking->setTag(kTagBtnRanking);
         ranking->setPosition(330, h - 665);
         buttons.push_back(ranking);
     }
     Menu* menu = Menu::createWithArray(buttons);
     menu->setPosition(0, 0);
-    addChild(menu, 8, ExtraGameSceneChildTag::resultMenu);
+    addChild(menu, 8, kTagResultMenu);
 
     if (japanese) {
         setNativeAdViewId(NativeAdPanel::request(this, &ExtraGameScene::onNativeAdReceiveCompleted));
@@ -476,8 +499,8 @@ void ExtraGameScene::game_over() {
     if (total > best) UpdateDB::fnc_upd_extramode001(mode, total);
     BrowserLauncher::playscoresubmit(mode, total);
 
-    if (auto* config = dynamic_cast<Menu*>(getChildByTag(ExtraGameSceneChildTag::configMenu))) config->setEnabled(false);
-    if (auto* offer = dynamic_cast<Menu*>(getChildByTag(ExtraGameSceneChildTag::offerMenu))) {
+    if (auto* config = dynamic_cast<Menu*>(getChildByTag(kTagConfigMenu))) config->setEnabled(false);
+    if (auto* offer = dynamic_cast<Menu*>(getChildByTag(kTagOfferMenu))) {
         offer->setEnabled(true);
         offer->setVisible(true);
     }
@@ -488,7 +511,7 @@ void ExtraGameScene::fnc_stop_game() { stopped = true; }
 // --- input --------------------------------------------------------------------------------
 
 bool ExtraGameScene::onTouchBegan(Touch*) {
-    auto* meteor = dynamic_cast<ColectiomFire*>(getChildByTag(ExtraGameSceneChildTag::meteor));
+    auto* meteor = dynamic_cast<ColectiomFire*>(getChildByTag(kTagMeteor));
     if (meteor && meteor->getState() == ColectiomFireState::ready) meteor->getActionMove();
     return true;
 }
@@ -498,34 +521,34 @@ void ExtraGameScene::onTouchMoved(Touch*) {}
 void ExtraGameScene::onTouchEnded(Touch*) {}
 
 void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
-    const bool japanese = UtilClass::isJapaneseDevice();
+    Device::fnc_playEffect("res/SE/Select.mp3");
+    const bool japanese = Device::isJapaneseDevice();
     switch (tag) {
-        case ExtraGameSceneButtonTag::offer:
-            UtilClass::fnc_addCentred(this, japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferExtra)
+        case kTagBtnOffer:
+            ScreenLayout::fnc_addCentred(this, japanese ? ConfilmLayer::create("動画広告を見て魂3を獲得します。", "", "", "", ConfilmMode::VideoOfferExtra)
                                 : ConfilmLayer::create("Look at the video ad .", "Get the soul 3 .", "", "",
                                                        ConfilmMode::VideoOfferExtra),
                        10, -1);
             return;
-        case ExtraGameSceneButtonTag::config:
+        case kTagBtnConfig:
             // The battle goes on under the dialog.
-            UtilClass::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Extra), 11, -1);
+            ScreenLayout::fnc_addCentred(this, ConfigLayer::create(ConfigMode::Extra), 11, -1);
             return;
-        case ExtraGameSceneButtonTag::top: {
+        case kTagBtnTop: {
             fnc_remove_nativeAd();
             SimpleAudioEngine::getInstance()->stopBackgroundMusic();
             Director* director = Director::getInstance();
             director->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
             // The switch happens at the next frame; this scene is emptied now. The pressed
             // button's menu is released after this callback.
-            UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+            ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
             setTitle(nullptr);
             setSponsored(nullptr);
             setImageSprite(nullptr);
             setClickMask(nullptr);
             return;
         }
-        case ExtraGameSceneButtonTag::ranking:
+        case kTagBtnRanking:
             BrowserLauncher::playshowranking(0);
             return;
         default:
@@ -534,10 +557,10 @@ void ExtraGameScene::fnc_PushBtn(Ref*, int tag) {
 }
 
 void ExtraGameScene::fnc_SetKeikoku(const std::string& text) {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(text);
-    UtilClass::fnc_addCentred(screen, toast, 12);
+    ScreenLayout::fnc_addCentred(screen, toast, 12);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -545,18 +568,18 @@ void ExtraGameScene::fnc_SetKeikoku(const std::string& text) {
 void ExtraGameScene::prepareSuccess(const char* appID) {
     log("prepareSuccess %s", appID);
     // One offer at most: a second, never shown, would outlive the first.
-    if (getChildByTag(ExtraGameSceneChildTag::offerMenu) != nullptr) return;
+    if (getChildByTag(kTagOfferMenu) != nullptr) return;
     MenuItemImage* offer = MenuItemImage::create("res/Util/icon_pr_off.png", "res/Util/icon_pr_on.png",
-                                                 [this](Ref* sender) { fnc_PushBtn(sender, ExtraGameSceneButtonTag::offer); });
+                                                 [this](Ref* sender) { fnc_PushBtn(sender, kTagBtnOffer); });
     if (offer == nullptr) return;
-    offer->setTag(ExtraGameSceneButtonTag::offer);
+    offer->setTag(kTagBtnOffer);
     offer->setPosition(410, visibleSize.height - 260);
     Menu* menu = Menu::create(offer);
     menu->setPosition(0, 0);
     // Seen and pressed only on the result, which shows it.
     menu->setVisible(false);
     menu->setEnabled(false);
-    addChild(menu, 9, ExtraGameSceneChildTag::offerMenu);
+    addChild(menu, 9, kTagOfferMenu);
 }
 
 void ExtraGameScene::fnc_ad_douga_saisei() {
@@ -578,7 +601,7 @@ void ExtraGameScene::startPlaying(const char* appID, const char* adnetworkKey) {
 void ExtraGameScene::finishedPlaying(const char* appID) {
     log("finishedPlaying %s", appID);
     // No reward written, no reward to announce.
-    if (!UtilClass::fnc_addSoul(kVideoSouls)) return;
+    if (!Souls::fnc_addSoul(kVideoSouls)) return;
     UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "2");
 }
 
@@ -595,7 +618,7 @@ void ExtraGameScene::endVideoWithoutReward() {
     videoPlaying = false;
     Director::getInstance()->resume();
     Director::getInstance()->startAnimation();
-    removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
+    removeChildByTag(kTagOfferMenu, true);
     startBattleMusic();
 }
 
@@ -612,8 +635,8 @@ void ExtraGameScene::fnc_ad_douga_finish() {
     fnc_ResetlabrlMoney();
     const bool pending = stored::pref("pref_shokai_douga_flg", stored::kVideoReward) == 2;
     if (pending) UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
-    removeChildByTag(ExtraGameSceneChildTag::offerMenu, true);
-    if (pending) fnc_SetKeikoku(UtilClass::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
+    removeChildByTag(kTagOfferMenu, true);
+    if (pending) fnc_SetKeikoku(Device::isJapaneseDevice() ? "魂3を獲得しました" : "Get the soul 3 .");
 }
 
 // --- native ad ------------------------------------------------------------------------------
@@ -621,7 +644,7 @@ void ExtraGameScene::fnc_ad_douga_finish() {
 void ExtraGameScene::fnc_remove_nativeAd() { NativeAdPanel::unregister(getNativeAdViewId()); }
 
 void ExtraGameScene::fnc_nativeAd() {
-    if (!UtilClass::isJapaneseDevice()) return;
+    if (!Device::isJapaneseDevice()) return;
     adPanel.build(this, Director::getInstance()->getVisibleSize(), 7, 7);
 }
 

@@ -20,43 +20,23 @@ class Touch;
 }  // namespace engine
 class ImobileNativeAds;
 
-// Child tags of the battle layer.
-namespace ExtraGameSceneChildTag {
-enum : int {
-    background = 1,
-    money = 2,
-    offerMenu = 3,
-    stageMap = 6,
-    unit1 = 7,
-    unit2 = 8,
-    unit3 = 9,
-    monster = 10,
-    panel1 = 11,
-    portrait1 = 14,
-    name1 = 17,
-    hp1 = 20,
-    atk1 = 23,
-    def1 = 26,
-    lv1 = 29,
-    hpBar = 32,
-    hit = 33,
-    configMenu = 35,
-    result = 36,
-    resultMenu = 37,
-    roundBanner = 40,
-    meteor = 41,
-};
-}
-
-// Button tags passed to fnc_PushBtn.
-namespace ExtraGameSceneButtonTag {
-enum : int { offer = 4, config = 34, top = 38, ranking = 39 };
-}
-
 // Owned by its scene (child 1); it owns every battle sprite, panel, bar and dialog as a child,
 // and holds one reference to the native-ad result it shows.
 class ExtraGameScene : public engine::Layer, public ADFMovieRewardDelegate {
 public:
+    // The children that tests look up; the others are the .cpp's own.
+    static constexpr int kTagOfferMenu = 3;
+    static constexpr int kTagStageMap = 6;
+    static constexpr int kTagUnit1 = 7;  // party slots 1-3: 7-9
+    static constexpr int kTagMonster = 10;
+    static constexpr int kTagPanel1 = 11;
+    static constexpr int kTagPortrait1 = 14;
+    static constexpr int kTagName1 = 17;
+    static constexpr int kTagHp1 = 20;
+    static constexpr int kTagResult = 36;
+    static constexpr int kTagRoundBanner = 40;
+    static constexpr int kTagMeteor = 41;
+
     // A new scene whose child 1 is a new battle (the scene alone when the battle fails). The
     // course and party come from "pref_extra_mode" and "pref_extra_unit1".."3".
     static engine::Scene* createScene();
@@ -133,7 +113,7 @@ public:
     // The result: scores shown, best score stored when beaten, total submitted.
     void game_over();
     void fnc_SetDamege(int x, int y, int damage);
-    // Sound when on; 4 video offer, 34 settings, 38 TOP, 39 ranking.
+    // Sound when on; the video offer, the settings, "TOP" and the ranking buttons.
     void fnc_PushBtn(engine::Ref* sender, int tag);
     // The empty ad panel on a Japanese device; nothing elsewhere.
     void fnc_nativeAd();

@@ -2,9 +2,9 @@
 #include "ExtraModeMonster.h"
 
 #include "CheckedCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Log.h"
@@ -19,7 +19,7 @@ ExtraModeMonster* ExtraModeMonster::create(int mode, int round) {
 
 ExtraModeMonster::~ExtraModeMonster() {
     removeAllChildren(true);
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 bool ExtraModeMonster::init(int mode, int round) {
@@ -32,18 +32,18 @@ bool ExtraModeMonster::init(int mode, int round) {
         return false;
     }
     const std::string fileName = row[extramonster_col::filename];
-    m_id = integer(row[extramonster_col::id], "extramonster.id", kId);
-    m_maxhp = integer(row[extramonster_col::hp], "extramonster.hp", kStat);
-    m_hp = m_maxhp;
-    m_atk = integer(row[extramonster_col::atk], "extramonster.atk", kStat);
-    m_def = integer(row[extramonster_col::def], "extramonster.def", kStat);
-    m_money = integer(row[extramonster_col::mony], "extramonster.mony", kGold32);
-    m_soul = integer(row[extramonster_col::soul], "extramonster.soul", kSoulCount);
+    id = integer(row[extramonster_col::id], "extramonster.id", kId);
+    maxhp = integer(row[extramonster_col::hp], "extramonster.hp", kStat);
+    hp = maxhp;
+    atk = integer(row[extramonster_col::atk], "extramonster.atk", kStat);
+    def = integer(row[extramonster_col::def], "extramonster.def", kStat);
+    money = integer(row[extramonster_col::mony], "extramonster.mony", kGold32);
+    soul = integer(row[extramonster_col::soul], "extramonster.soul", kSoulCount);
     const int x = integer(row[extramonster_col::pos_x], "extramonster.pos_x", kFieldX);
     const int yFromTop = integer(row[extramonster_col::pos_y], "extramonster.pos_y", kFieldYFromTop);
     // A bad flag ends the course here rather than asking for a round that is not there.
-    m_endflg = integer(row[extramonster_col::endflg], "extramonster.endflg", {0, 1, 1});
-    m_state = ExtraModeMonsterState::alive;
+    endflg = integer(row[extramonster_col::endflg], "extramonster.endflg", {0, 1, 1});
+    state = ExtraModeMonsterState::alive;
 
     if (!showAt(fileName, x, yFromTop)) return false;
     getAction();
@@ -53,11 +53,11 @@ bool ExtraModeMonster::init(int mode, int round) {
 void ExtraModeMonster::getAction() {
     setOpacity(0);
     runAction(FadeIn::create(0.7f));
-    m_state = ExtraModeMonsterState::alive;
+    state = ExtraModeMonsterState::alive;
 }
 
 void ExtraModeMonster::getActionDead() {
-    m_state = ExtraModeMonsterState::dead;
+    state = ExtraModeMonsterState::dead;
     // A shake in progress stops where it is, tint included.
     stopAllActions();
     runAction(FadeOut::create(0.4f));

@@ -11,7 +11,7 @@ namespace ExtraModeMonsterState {
 enum : int { alive = 0, dead = 1 };
 }
 
-// Owned by the extra battle as its child (tag 10); the battle removes it, it never removes itself.
+// Owned by the extra battle as its child; the battle removes it, it never removes itself.
 // Its state, stats and their accessors, the hit shake and its left edge come from BattleMonster.
 class ExtraModeMonster : public BattleMonster {
 public:
@@ -22,12 +22,12 @@ public:
 
     using engine::Sprite::init;
     virtual bool init(int mode, int round);
-    virtual int getSt_soul() { return m_soul; }
-    virtual void setSt_soul(int soul) { m_soul = soul; }
-    virtual int getsoul() { return m_soul; }
-    virtual int getSt_endflg() { return m_endflg; }
-    virtual void setSt_endflg(int endflg) { m_endflg = endflg; }
-    virtual int getendflg() { return m_endflg; }
+    virtual int getSt_soul() { return soul; }
+    virtual void setSt_soul(int value) { soul = value; }
+    virtual int getsoul() { return soul; }
+    virtual int getSt_endflg() { return endflg; }
+    virtual void setSt_endflg(int value) { endflg = value; }
+    virtual int getendflg() { return endflg; }
 
     // Appears: fades in over 0.7 s.
     void getAction();
@@ -38,6 +38,6 @@ protected:
     ExtraModeMonster() = default;
 
 private:
-    int m_soul = 0;
-    int m_endflg = 0;
+    int soul = 0;
+    int endflg = 0;
 };

@@ -2,7 +2,8 @@
 #include "ExtraModeUnit.h"
 
 #include "CheckedCreate.h"
-#include "UtilClass.h"
+#include "Device.h"
+#include "ScreenTeardown.h"
 
 #include "Action.h"
 
@@ -15,17 +16,17 @@ ExtraModeUnit* ExtraModeUnit::create(int unitId, int x, int y) {
 }
 
 ExtraModeUnit::~ExtraModeUnit() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
-bool ExtraModeUnit::init(int id, int x, int y) {
+bool ExtraModeUnit::init(int unitId, int x, int y) {
     unit_row unit;
     // Sums that cannot be read give no bonus.
     achivment_bonus_row bonus;
     for (auto& field : bonus) field = std::string("0");
-    if (!readUnit("ExtraModeUnit", id, x, y, unit, bonus)) return false;
-    m_name = UtilClass::isJapaneseDevice() ? unit[unit_col::name] : unit[unit_col::name_eng];
-    m_state = ExtraModeUnitState::idle;
+    if (!readUnit("ExtraModeUnit", unitId, x, y, unit, bonus)) return false;
+    name = Device::isJapaneseDevice() ? unit[unit_col::name] : unit[unit_col::name_eng];
+    state = ExtraModeUnitState::idle;
 
     if (!createcharcter()) return false;
     if (!showAtHome()) return false;
@@ -37,7 +38,7 @@ bool ExtraModeUnit::init(int id, int x, int y) {
 bool ExtraModeUnit::createcharcter() { return addWalkAnimations({{0, "FF"}, {1, "LL"}, {2, "RR"}}); }
 
 void ExtraModeUnit::getAction() {
-    m_state = ExtraModeUnitState::idle;
+    state = ExtraModeUnitState::idle;
     stopAllActions();
     loopAnimation("FF");
     setOpacity(0);
@@ -45,7 +46,7 @@ void ExtraModeUnit::getAction() {
 }
 
 void ExtraModeUnit::getActionMoving() {
-    m_state = ExtraModeUnitState::moving;
+    state = ExtraModeUnitState::moving;
     stopAllActions();
     walkToRightEdge();
 }
@@ -57,11 +58,11 @@ void ExtraModeUnit::getActionReset() {
 }
 
 void ExtraModeUnit::getActionDamage(int damage) {
-    m_state = ExtraModeUnitState::damage;
+    state = ExtraModeUnitState::damage;
     stopAllActions();
-    m_hp -= damage;
-    if (m_hp < 1) {
-        m_hp = 0;
+    hp -= damage;
+    if (hp < 1) {
+        hp = 0;
         getActionDead();
         return;
     }
@@ -69,13 +70,13 @@ void ExtraModeUnit::getActionDamage(int damage) {
 }
 
 void ExtraModeUnit::getActionDead() {
-    m_state = ExtraModeUnitState::dead;
+    state = ExtraModeUnitState::dead;
     stopAllActions();
     fall([this] { getActionRemove(); });
 }
 
 void ExtraModeUnit::getActionRemove() {
-    m_state = ExtraModeUnitState::remove;
+    state = ExtraModeUnitState::remove;
     stopAllActions();
     setOpacity(0);
     goHome();

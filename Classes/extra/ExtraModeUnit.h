@@ -11,7 +11,7 @@ namespace ExtraModeUnitState {
 enum : int { idle = 0, moving = 1, damage = 2, dead = 3, remove = 5 };
 }
 
-// Owned by the extra battle as its child (party tags 7-9, portraits 14-16); every state change
+// Owned by the extra battle as its child, one of the three party slots; every state change
 // of its own movement ends in an action callback. Its state, stats and their accessors, and its
 // right edge, come from BattleUnit.
 class ExtraModeUnit : public BattleUnit {
@@ -23,10 +23,10 @@ public:
     // Effective stats from the unit row and the unlocked achievements; (x, y) is home.
     using engine::Sprite::init;
     virtual bool init(int unitId, int x, int y);
-    virtual int getlv() { return m_lv; }
-    virtual std::string getSt_name() { return m_name; }
-    virtual void setSt_name(const std::string& name) { m_name = name; }
-    virtual std::string getname() { return m_name; }
+    virtual int getlv() { return lv; }
+    virtual std::string getSt_name() { return name; }
+    virtual void setSt_name(const std::string& value) { name = value; }
+    virtual std::string getname() { return name; }
 
     // At home, facing the viewer, fading in.
     void getAction();
@@ -47,5 +47,5 @@ protected:
     ExtraModeUnit() = default;
 
 private:
-    std::string m_name;
+    std::string name;
 };

@@ -3,10 +3,13 @@
 
 #include "Ad_Banner.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "HeaderLayer.h"
 #include "ModeUnitSelect.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "UtilClass.h"
 
@@ -32,12 +35,12 @@ const int int_tag_btn_extra3 = 8;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagIntro1 = 3;
-const int kTagIntro2 = 4;
-const int kTagMenu = 5;
-const int kTagPrompt = 9;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagIntro1 = 3;
+constexpr int kTagIntro2 = 4;
+constexpr int kTagMenu = 5;
+constexpr int kTagPrompt = 9;
 
 const int kHeaderTypeCourse = 4;
 const char* kMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
@@ -59,12 +62,12 @@ bool ModeSelectScene::init() {
 }
 
 ModeSelectScene::~ModeSelectScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void ModeSelectScene::fnc_SetLayout() {
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
@@ -119,7 +122,7 @@ void ModeSelectScene::fnc_SetLayout() {
 }
 
 void ModeSelectScene::fnc_btnlbl(int course) {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const float h = visibleSize.height;
     extramode_row row;
     SelectDB::fnc_extramode001(row, course);
@@ -138,7 +141,7 @@ void ModeSelectScene::fnc_btnlbl(int course) {
     };
     for (const CourseLabel& entry : labels) {
         Label* label =
-            Label::createWithTTF("", UtilClass::fnc_languageFont(), 18, entry.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
+            Label::createWithTTF("", Device::fnc_languageFont(), 18, entry.box, TextHAlignment::LEFT, TextVAlignment::CENTER);
         label->setColor(Color3B(0, 0, 0));
         label->setString(entry.text);
         label->setPosition(entry.position);
@@ -153,7 +156,7 @@ void ModeSelectScene::fnc_PushBtn(Ref*, int tag) {
     if (tag == int_tag_btn_extra3) course = 3;
     if (course == 0) return;
 
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     UtilClass::fnc_set_pref(0, "pref_extra_mode", std::to_string(course));
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -169,15 +172,15 @@ void ModeSelectScene::fnc_PushBtn(Ref*, int tag) {
 
 void ModeSelectScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 3);
+        ScreenLayout::fnc_addCentred(this, banner, 3);
     }
 }
 
 void ModeSelectScene::fnc_ResetHeader() {
     HeaderLayer* header = HeaderLayer::create(kHeaderTypeCourse);
-    UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
+    ScreenLayout::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void ModeSelectScene::onKeyReleased(int keyCode) {
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::TopScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::topScene, false);
 }

@@ -32,7 +32,7 @@ public:
     // Number, name, description and best score of course n (1-3); a course without a row shows
     // "Extra", empty texts and "Best Score pt".
     void fnc_btnlbl(int course);
-    // Tags 6-8: store the course, stop the music and hand over to the party choice.
+    // The course buttons: store the course, stop the music and hand over to the party choice.
     void fnc_PushBtn(engine::Ref* sender, int tag);
     void fnc_SetAd();
     void fnc_ResetHeader();

@@ -1,12 +1,14 @@
 // The party grid cell: its two looks and its tap.
 #include "ModeUnitLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "ModeUnitSelect.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UnitIcon.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -21,11 +23,11 @@ using namespace engine;
 
 namespace {
 
-const int kTagMenu = 3;
-const int kTagIcon = 4;
-const int kTagLevel = 5;
-const int kTagCaption = 7;
-const int kTagLock = 8;
+constexpr int kTagMenu = 3;
+constexpr int kTagIcon = 4;
+constexpr int kTagLevel = 5;
+constexpr int kTagCaption = 7;
+constexpr int kTagLock = 8;
 
 const int int_tag_btn_unit = 2;
 
@@ -52,7 +54,7 @@ bool ModeUnitLayer::initWithUnit(int id, int col, int rowIndex, int state, int t
 }
 
 ModeUnitLayer::~ModeUnitLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 void ModeUnitLayer::fnc_SetLayout(int state) {
@@ -65,9 +67,9 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
 
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     std::string caption = japanese ? "出撃" : "Battle";
-    const char* captionFont = UtilClass::fnc_languageFont();
+    const char* captionFont = Device::fnc_languageFont();
 
     if (stored::integer(unit[unit_col::lock_flg], "unit.lock_flg", stored::kFlag) == 1) {
         if (Sprite* lock = Sprite::create("res/Extra/Extra_unit_select_btn_lock.png")) {
@@ -114,9 +116,9 @@ void ModeUnitLayer::fnc_SetLayout(int state) {
 }
 
 void ModeUnitLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     if (tag != int_tag_btn_unit) return;
-    auto* screen = dynamic_cast<ModeUnitSelect*>(UtilClass::CurrentScreenLayer("ModeUnitSelect"));
+    auto* screen = dynamic_cast<ModeUnitSelect*>(CurrentScreenLayer("ModeUnitSelect"));
     if (screen == nullptr) return;
     // The screen decides and redraws this cell when it accepts; the state is not changed here.
     screen->fnc_select(unitId, cellTag, selected == 0 ? 1 : 0);

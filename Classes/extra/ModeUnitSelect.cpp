@@ -3,14 +3,17 @@
 
 #include "Ad_Banner.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "EventListenerGesture.h"
 #include "ExtraGameScene.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "ModeUnitLayer.h"
 #include "PageCounter.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UnitIcon.h"
@@ -38,16 +41,16 @@ const int int_tag_UnitLayer = 100;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagPrompt = 3;
-const int kTagMap = 4;
-const int kTagSortieMenu = 6;
-const int kTagSortieCaption = 7;
-const int kTagArrowMenu = 9;
-const int kTagPageLabel = 10;
-const int kTagSlotIcon1 = 13;
-const int kTagCount = 16;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagPrompt = 3;
+constexpr int kTagMap = 4;
+constexpr int kTagSortieMenu = 6;
+constexpr int kTagSortieCaption = 7;
+constexpr int kTagArrowMenu = 9;
+constexpr int kTagPageLabel = 10;
+constexpr int kTagSlotIcon1 = 13;
+constexpr int kTagCount = 16;
 
 const int int_tag_btn_arrow_left = 11;
 const int int_tag_btn_arrow_right = 12;
@@ -90,11 +93,11 @@ bool ModeUnitSelect::init() {
     gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
     gesture->onSwipe = [this](SwipeDirection direction) {
         const int page = storedPage();
-        if (direction == SwipeDirection::Right) {
+        if (direction == SwipeDirection::right) {
             log("Swipe 右 RIGHT.");
             if (page > 0) storePage(page - 1);
             fnc_set_select_unit();
-        } else if (direction == SwipeDirection::Left) {
+        } else if (direction == SwipeDirection::left) {
             log("Swipe 左 LEFT.");
             if (page <= 1) storePage(page + 1);
             fnc_set_select_unit();
@@ -107,7 +110,7 @@ bool ModeUnitSelect::init() {
 
 ModeUnitSelect::~ModeUnitSelect() {
     if (TMXTiledMap* stage = map.get()) stage->removeFromParent(true);
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 int ModeUnitSelect::storedPage() const {
@@ -125,8 +128,8 @@ void ModeUnitSelect::fnc_SetLayout() {
     extramode_row course;
     SelectDB::fnc_extramode001(course, mode);
 
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
 
     if (Sprite* bg = Sprite::create("res/Util/util_bg.png")) {
         bg->setPosition(w / 2, h / 2);
@@ -168,13 +171,13 @@ void ModeUnitSelect::fnc_SetLayout() {
 
 void ModeUnitSelect::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 4);
+        ScreenLayout::fnc_addCentred(this, banner, 4);
     }
 }
 
 void ModeUnitSelect::fnc_ResetHeader() {
     HeaderLayer* header = HeaderLayer::create(kHeaderTypeParty);
-    UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
+    ScreenLayout::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void ModeUnitSelect::fnc_set_select_unit() {
@@ -233,9 +236,9 @@ void ModeUnitSelect::fnc_set_select_unit() {
 
 void ModeUnitSelect::fnc_SetShutugekiUnitLbl(int count) {
     removeChildByTag(kTagCount, true);
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string text = (japanese ? "出撃ユニット " : "Battle Unit ") + std::to_string(count) + " / 3";
-    Label* label = Label::createWithTTF("", UtilClass::fnc_languageFont(), 20, Size(180, 40), TextHAlignment::CENTER,
+    Label* label = Label::createWithTTF("", Device::fnc_languageFont(), 20, Size(180, 40), TextHAlignment::CENTER,
                                         TextVAlignment::CENTER);
     label->setColor(Color3B(255, 255, 255));
     label->enableOutline(Color3B(0, 0, 0), 2);
@@ -246,7 +249,7 @@ void ModeUnitSelect::fnc_SetShutugekiUnitLbl(int count) {
 
 void ModeUnitSelect::fnc_PushBtn(Ref*, int tag) {
     const int page = storedPage();
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     if (tag == int_tag_btn_syutugeki) {
         if (sortieUnit1 == 0 && sortieUnit2 == 0 && sortieUnit3 == 0) {
             showToast("出撃ユニットが未選択です", "Sortie unit is not selected ");
@@ -304,10 +307,10 @@ void ModeUnitSelect::fnc_select(int unitId, int cellTag, int requested) {
 
 // This layer is the screen now showing: only its own buttons and cells call here.
 void ModeUnitSelect::showToast(const char* japanese, const char* english) {
-    KeikokuLayer* toast = KeikokuLayer::create(UtilClass::isJapaneseDevice() ? japanese : english);
-    UtilClass::fnc_addCentred(this, toast, kZToast);
+    KeikokuLayer* toast = KeikokuLayer::create(Device::isJapaneseDevice() ? japanese : english);
+    ScreenLayout::fnc_addCentred(this, toast, kZToast);
 }
 
 void ModeUnitSelect::onKeyReleased(int keyCode) {
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::ModeSelectScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::modeSelectScene, false);
 }

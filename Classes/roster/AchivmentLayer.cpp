@@ -2,10 +2,11 @@
 #include "AchivmentLayer.h"
 
 #include "DBRows.h"
+#include "Device.h"
 #include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Label.h"
 #include "Sprite.h"
@@ -34,27 +35,27 @@ AchivmentLayer* AchivmentLayer::create(int id, int index) {
     return createLayer(new (std::nothrow) AchivmentLayer(), &AchivmentLayer::initWithId, id, index);
 }
 
-bool AchivmentLayer::initWithId(int id, int index) { return initRow(id, index); }
+bool AchivmentLayer::initWithId(int rowId, int rowIndex) { return initRow(rowId, rowIndex); }
 
 AchivmentLayer::~AchivmentLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void AchivmentLayer::fnc_SetLayout() {
     achivment_row a;
     // An unreadable row shows locked: no bonus is shown that the battle would not give.
     a[achivment_col::lockflg] = "1";
-    SelectDB::fnc_achivment001(a, m_id);
+    SelectDB::fnc_achivment001(a, id);
 
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const std::string& name = japanese ? a[achivment_col::name] : a[achivment_col::name_eng];
     const std::string stage = a[achivment_col::unlockstage];
     const std::string unlock =
         japanese ? "Stage " + stage + " クリアでロック解除" : "Unlock the stage " + stage + " clear";
     const std::string bonus = (japanese ? "ステータスボーナス : HP+" : "Status bonus : HP+") + a[achivment_col::hp] +
                               "  ATK+" + a[achivment_col::atk] + "  DEF+" + a[achivment_col::def];
-    const float y = static_cast<float>(m_top - m_offset - m_pitch * m_index);
+    const float y = static_cast<float>(top - offset - pitch * index);
 
     if (stored::integer(a[achivment_col::lockflg], "achivment.lockflg", {0, 1, 1}) == 1) {
         if (Sprite* card = Sprite::create("res/Util/Archivment_cell_lock.png")) {

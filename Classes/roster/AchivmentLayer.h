@@ -11,7 +11,7 @@ public:
     // container). Null when the set-up fails.
     static AchivmentLayer* create(int id, int index);
     // False when the engine's layer set-up fails.
-    virtual bool initWithId(int id, int index);
+    virtual bool initWithId(int rowId, int rowIndex);
     ~AchivmentLayer() override;
 
     // Reads the achievement and builds the locked or the open form.
@@ -21,7 +21,7 @@ protected:
     AchivmentLayer() = default;
 
 private:
-    int m_pitch = 100;
-    int m_offset = -60;
-    int m_top = 1200;
+    int pitch = 100;
+    int offset = -60;
+    int top = 1200;
 };

@@ -7,9 +7,10 @@
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
-#include "UtilClass.h"
+#include "ScreenTeardown.h"
 
 #include "Scene.h"
 #include "ScrollView.h"
@@ -22,11 +23,11 @@ using namespace engine;
 namespace {
 
 // SharedBarTags of this screen.
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagMoney = 3;
-const int kTagBtn = 4;
-const int kTagScroll = 5;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagMoney = 3;
+constexpr int kTagBtn = 4;
+constexpr int kTagScroll = 5;
 
 const int kHeaderType = 3;
 const int kMoneyBarType = 1;
@@ -53,7 +54,7 @@ bool AchivmentScene::init() {
 }
 
 AchivmentScene::~AchivmentScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void AchivmentScene::fnc_SetLayout() {
@@ -85,20 +86,20 @@ void AchivmentScene::fnc_SetLayout() {
 
 void AchivmentScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, 4);
+        ScreenLayout::fnc_addCentred(this, banner, 4);
     }
 }
 
 void AchivmentScene::fnc_ResetMoney() {
-    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) UtilClass::fnc_addCentred(this, money, 3, kTagMoney);
+    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) ScreenLayout::fnc_addCentred(this, money, 3, kTagMoney);
 }
 
 void AchivmentScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagBtn);
+    if (BtnLayer* bar = BtnLayer::create()) ScreenLayout::fnc_addCentred(this, bar, 3, kTagBtn);
 }
 
 void AchivmentScene::fnc_ResetHeader() {
-    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
+    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) ScreenLayout::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void AchivmentScene::fnc_ResetlabrlMoney() {
@@ -107,5 +108,5 @@ void AchivmentScene::fnc_ResetlabrlMoney() {
 
 void AchivmentScene::onKeyReleased(int keyCode) {
     // Leaves this layer freed after the key callback; nothing of it is touched below.
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::MainScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::mainScene, false);
 }

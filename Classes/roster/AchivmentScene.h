@@ -21,10 +21,10 @@ public:
     // The back key: to the main screen, the music left playing.
     void onKeyReleased(int keyCode) override;
 
-    // Re-reads the money bar (tag 3); nothing without it.
+    // Re-reads the money bar; nothing without it.
     void fnc_ResetlabrlMoney();
 
-    // Background, the list in a scroll view (tag 5) and the two touch shields.
+    // Background, the list in a scroll view and the two touch shields.
     void fnc_SetLayout();
     void fnc_SetAd();
     void fnc_ResetMoney();

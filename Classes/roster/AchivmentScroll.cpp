@@ -4,9 +4,10 @@
 #include "AchivmentLayer.h"
 #include "DBRows.h"
 #include "EventListenerGesture.h"
+#include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "EventDispatcher.h"
@@ -18,13 +19,7 @@
 using namespace engine;
 
 AchivmentScroll* AchivmentScroll::create() {
-    auto* layer = new (std::nothrow) AchivmentScroll();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) AchivmentScroll(), &AchivmentScroll::init);
 }
 
 bool AchivmentScroll::init() {
@@ -44,7 +39,7 @@ bool AchivmentScroll::init() {
 }
 
 AchivmentScroll::~AchivmentScroll() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 // The list turns no pages: its gestures are only logged.
@@ -57,8 +52,8 @@ void AchivmentScroll::addGestureListener() {
     gesture->onLongTapBegan = [](Vec2) { log("onLongTapBegan called."); };
     gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
     gesture->onSwipe = [](SwipeDirection direction) {
-        if (direction == SwipeDirection::Right) log("Swipe 右 RIGHT.");
-        if (direction == SwipeDirection::Left) log("Swipe 左 LEFT.");
+        if (direction == SwipeDirection::right) log("Swipe 右 RIGHT.");
+        if (direction == SwipeDirection::left) log("Swipe 左 LEFT.");
     };
     EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(gesture, this);
 }

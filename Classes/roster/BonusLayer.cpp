@@ -1,9 +1,14 @@
 // The reincarnation bonus panel: its rows, their locks and the five purchases.
 #include "BonusLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
+#include "ScreenLayout.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -28,21 +33,16 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagHeader = 4;
-const int kTagPriceBase = 5;        // rows 1-5: 5-9
-const int kTagDescriptionBase = 10;  // rows 1-5: 10-14
-const int kTagSoulIcon = 15;
-const int kTagCaptionBase = 22;     // rows 1-5: 22-26
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagHeader = 4;
+constexpr int kTagPriceBase = 5;        // rows 1-5: 5-9
+constexpr int kTagDescriptionBase = 10;  // rows 1-5: 10-14
+constexpr int kTagSoulIcon = 15;
+constexpr int kTagCaptionBase = 22;     // rows 1-5: 22-26
 
-// BonusLayer buttons
-const int kTagBtnClose = 3;
-const int kTagBtnCap = 17;
-const int kTagBtnHp = 18;
-const int kTagBtnAtk = 19;
-const int kTagBtnDef = 20;
-const int kTagBtnSoul = 21;
+// The close button; the row buttons are declared in the class.
+constexpr int kTagBtnClose = 3;
 
 const int kSoulCap = 9999;
 const int kSoulPriceGold = 1000;
@@ -59,9 +59,9 @@ struct RowPlace {
     float descriptionY;
 };
 const RowPlace kRows[] = {
-    {kTagBtnCap, 225, 228, 210, 235, 242}, {kTagBtnHp, 310, 313, 295, 235, 327},
-    {kTagBtnAtk, 400, 403, 375, 235, 412}, {kTagBtnDef, 485, 488, 462, 235, 497},
-    {kTagBtnSoul, 580, 583, 560, 250, 592},
+    {BonusLayer::kTagBtnCap, 225, 228, 210, 235, 242}, {BonusLayer::kTagBtnHp, 310, 313, 295, 235, 327},
+    {BonusLayer::kTagBtnAtk, 400, 403, 375, 235, 412}, {BonusLayer::kTagBtnDef, 485, 488, 462, 235, 497},
+    {BonusLayer::kTagBtnSoul, 580, 583, 560, 250, 592},
 };
 
 using namespace stored;
@@ -127,15 +127,7 @@ RowTexts rowTexts(int row, const BonusUnit& u, bool japanese) {
 
 }  // namespace
 
-BonusLayer* BonusLayer::create() {
-    auto* layer = new (std::nothrow) BonusLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+BonusLayer* BonusLayer::create() { return createLayer(new (std::nothrow) BonusLayer(), &BonusLayer::init); }
 
 bool BonusLayer::init() {
     if (!Layer::init()) return false;
@@ -143,12 +135,12 @@ bool BonusLayer::init() {
     fnc_SetLayout();
 
     // Modal: every touch ends here unless the panel's own buttons, drawn above it, take it.
-    UtilClass::fnc_swallowTouches(this);
+    ScreenLayout::fnc_swallowTouches(this);
     return true;
 }
 
 BonusLayer::~BonusLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void BonusLayer::fnc_SetLayout() {
@@ -167,8 +159,8 @@ void BonusLayer::fnc_ReSetStatus() {
     for (int tag = kTagCaptionBase; tag < kTagCaptionBase + 5; ++tag) removeChildByTag(tag, true);
 
     const BonusUnit unit = readUnit(unitId);
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const float s = japanese ? 20 : 18;
 
     auto label = [this](int tag, int z, const char* labelFont, float size, const Size& box, TextHAlignment align,
@@ -229,9 +221,9 @@ void BonusLayer::fnc_ReSetStatus() {
 }
 
 void BonusLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     // While the panel exists the status screen is the one showing.
-    auto* screen = dynamic_cast<StatusScene*>(UtilClass::CurrentScreenLayer("StatusScene"));
+    auto* screen = dynamic_cast<StatusScene*>(CurrentScreenLayer("StatusScene"));
     if (screen == nullptr) return;
 
     if (tag == kTagBtnClose) {
@@ -246,9 +238,9 @@ void BonusLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void BonusLayer::buy(StatusScene* screen, int tag) {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     auto refuse = [screen](const char* message) {
-        UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
+        Device::fnc_playEffect("res/SE/Cancel.mp3");
         screen->fnc_SetKeikoku(message);
     };
     const char* levelShort = japanese ? "Lvが足りません" : "Lv is not enough";
@@ -280,7 +272,7 @@ void BonusLayer::buy(StatusScene* screen, int tag) {
             notStored();
             return;
         }
-        UtilClass::fnc_playEffect("res/SE/lvup.mp3");
+        Device::fnc_playEffect("res/SE/lvup.mp3");
     };
 
     switch (tag) {

@@ -10,10 +10,17 @@ class Ref;
 }
 class StatusScene;
 
-// Owned by the status screen (tag 6) while open; it owns its background, labels and menu. It
+// Owned by the status screen while open; it owns its background, labels and menu. It
 // swallows every touch that its own buttons do not take.
 class BonusLayer : public engine::Layer {
 public:
+    // The five row buttons, which other code presses; the other tags are the .cpp's own.
+    static constexpr int kTagBtnCap = 17;
+    static constexpr int kTagBtnHp = 18;
+    static constexpr int kTagBtnAtk = 19;
+    static constexpr int kTagBtnDef = 20;
+    static constexpr int kTagBtnSoul = 21;
+
     // Null when the set-up fails.
     static BonusLayer* create();
     bool init() override;

@@ -2,14 +2,16 @@
 #include "CollectionCellLayer.h"
 
 #include "CollectionScene.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
 #include "KeikokuLayer.h"
 #include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UpdateDB.h"
-#include "UtilClass.h"
 
 #include "Label.h"
 #include "Log.h"
@@ -26,17 +28,17 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagIcon = 3;
-const int kTagName = 4;
-const int kTagLevel = 5;
-const int kTagCost = 6;
-const int kTagPrice = 7;
-const int kTagText = 8;
-const int kTagCaption = 9;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagIcon = 3;
+constexpr int kTagName = 4;
+constexpr int kTagLevel = 5;
+constexpr int kTagCost = 6;
+constexpr int kTagPrice = 7;
+constexpr int kTagText = 8;
+constexpr int kTagCaption = 9;
 
-const int kTagBtnLvUp = 3;
+constexpr int kTagBtnLvUp = 3;
 
 const int kMaxLevel = static_cast<int>(stored::kPowerUpLevel.hi);
 const int kSoulsPerLevel = 3;
@@ -54,7 +56,7 @@ std::string description(int id, bool japanese) {
     }
 }
 
-CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(UtilClass::CurrentScreenLayer("CollectionScene")); }
+CollectionScene* shopScreen() { return dynamic_cast<CollectionScene*>(CurrentScreenLayer("CollectionScene")); }
 
 }  // namespace
 
@@ -62,17 +64,17 @@ CollectionCellLayer* CollectionCellLayer::create(int id, int index) {
     return createLayer(new (std::nothrow) CollectionCellLayer(), &CollectionCellLayer::initWithId, id, index);
 }
 
-bool CollectionCellLayer::initWithId(int id, int index) { return initRow(id, index); }
+bool CollectionCellLayer::initWithId(int rowId, int rowIndex) { return initRow(rowId, rowIndex); }
 
 CollectionCellLayer::~CollectionCellLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
-int CollectionCellLayer::lineY() const { return static_cast<int>(visibleSize.height - m_top - m_pitch * m_index); }
+int CollectionCellLayer::lineY() const { return static_cast<int>(visibleSize.height - top - pitch * index); }
 
 void CollectionCellLayer::fnc_SetLayout() {
     if (Sprite* bg = Sprite::create("res/Collection/collection_cell_bg.png")) {
-        bg->setPosition(240, visibleSize.height - m_top - m_pitch * m_index);
+        bg->setPosition(240, visibleSize.height - top - pitch * index);
         addChild(bg, 0, kTagBg);
     }
     fnc_status_reset();
@@ -83,12 +85,12 @@ void CollectionCellLayer::fnc_status_reset() {
 
     collection_row c;
     c[collection_col::lv] = "0";
-    SelectDB::fnc_collection001(c, m_id);
+    SelectDB::fnc_collection001(c, id);
     const int lv = stored::integer(c[collection_col::lv], "collection.lv", stored::kPowerUpLevel);
     const float y0 = static_cast<float>(lineY());
 
-    const bool japanese = UtilClass::isJapaneseDevice();
-    const char* font = UtilClass::fnc_languageFont();
+    const bool japanese = Device::isJapaneseDevice();
+    const char* font = Device::fnc_languageFont();
     const std::string price = std::to_string((lv + 1) * kSoulsPerLevel) + (japanese ? "魂" : "Soul");
 
     if (Sprite* icon = Sprite::create(c[collection_col::filemame])) {
@@ -108,7 +110,7 @@ void CollectionCellLayer::fnc_status_reset() {
         {kTagLevel, 1, kLatinFont, 22, Size(95, 30), Vec2(280, y0 + 35), "Lv" + std::to_string(lv)},
         {kTagCost, 1, kLatinFont, 22, Size(95, 30), Vec2(380, y0 + 35), "cost" + c[collection_col::cost]},
         {kTagPrice, 1, font, 22, Size(170, 35), Vec2(230, y0 - 8), price},
-        {kTagText, 1, font, 14, Size(240, 245), Vec2(220, y0 - 45), description(m_id, japanese)},
+        {kTagText, 1, font, 14, Size(240, 245), Vec2(220, y0 - 45), description(id, japanese)},
         {kTagCaption, 2, font, 24, Size(90, 50), Vec2(420, y0 - 20), "Lv Up"},
     };
     for (const auto& item : labels) {
@@ -134,7 +136,7 @@ void CollectionCellLayer::fnc_status_reset() {
 void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
     if (tag == kTagBtnLvUp) {
         // The press sounds the same whatever follows: refusals play no sound of their own.
-        UtilClass::fnc_playEffect("res/SE/Select.mp3");
+        Device::fnc_playEffect("res/SE/Select.mp3");
         levelUp();
     }
     // Removes the menu of the button being pressed; the engine frees it after this callback.
@@ -143,16 +145,16 @@ void CollectionCellLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void CollectionCellLayer::levelUp() {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     user_row user;
     user[user_col::soulA] = "";
     SelectDB::fnc_user001(user);
     collection_row c;
     c[collection_col::lv] = "";
-    SelectDB::fnc_collection001(c, m_id);
+    SelectDB::fnc_collection001(c, id);
     // Without both rows the price and the new level are unknown: nothing is bought.
     if (user[user_col::soulA].empty() || c[collection_col::lv].empty()) {
-        diag("SHOP", "power-up %d: the user or collection row could not be read; nothing bought", m_id);
+        diag("SHOP", "power-up %d: the user or collection row could not be read; nothing bought", id);
         return;
     }
     const int souls = stored::integer(user[user_col::soulA], "user.soulA", stored::kSouls);
@@ -171,8 +173,8 @@ void CollectionCellLayer::levelUp() {
     DBTransaction purchase;
     const int next = lv + 1;
     if (!UpdateDB::fnc_upd_user003(souls - price) ||
-        !UpdateDB::fnc_upd_collection001(m_id, next, std::max(next / 2, 1)) || !purchase.commit()) {
-        diag("SHOP", "power-up %d: level %d not stored; no souls taken", m_id, next);
+        !UpdateDB::fnc_upd_collection001(id, next, std::max(next / 2, 1)) || !purchase.commit()) {
+        diag("SHOP", "power-up %d: level %d not stored; no souls taken", id, next);
         if (CollectionScene* shop = shopScreen()) shop->fnc_SetKeikoku(KeikokuLayer::fnc_saveFailedText());
     }
 }

@@ -14,14 +14,14 @@ public:
     // The row of power-up `id` (1-5) at row `index` from the top. Null when the set-up fails.
     static CollectionCellLayer* create(int id, int index);
     // False when the engine's layer set-up fails.
-    virtual bool initWithId(int id, int index);
+    virtual bool initWithId(int rowId, int rowIndex);
     ~CollectionCellLayer() override;
 
     // Background, then the rest through fnc_status_reset.
     void fnc_SetLayout() override;
     // Rebuilds everything but the background from the power-up's stored row.
     void fnc_status_reset();
-    // Tag 3 (Lv Up): the select sound, then the purchase or its refusal toast. Every tag
+    // The Lv Up button: the select sound, then the purchase or its refusal toast. Every tag
     // rebuilds the row and refreshes the shop's money bar.
     void fnc_PushBtn(engine::Ref* sender, int tag);
 
@@ -33,6 +33,6 @@ private:
     void levelUp();
     int lineY() const;
 
-    int m_pitch = 150;
-    int m_top = 75;
+    int pitch = 150;
+    int top = 75;
 };

@@ -3,13 +3,15 @@
 
 #include "BtnLayer.h"
 #include "CollectionScrollLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
-#include "UtilClass.h"
+#include "ScreenTeardown.h"
 
 #include "Scene.h"
 #include "ScrollView.h"
@@ -22,11 +24,11 @@ using namespace engine;
 namespace {
 
 // SharedBarTags of this screen.
-const int kTagBtn = 1;
-const int kTagBg = 2;
-const int kTagHeader = 3;
-const int kTagMoney = 4;
-const int kTagScroll = 5;
+constexpr int kTagBtn = 1;
+constexpr int kTagBg = 2;
+constexpr int kTagHeader = 3;
+constexpr int kTagMoney = 4;
+constexpr int kTagScroll = 5;
 
 const int kHeaderType = 2;
 const int kMoneyBarType = 1;
@@ -47,7 +49,7 @@ bool CollectionScene::init() {
 }
 
 CollectionScene::~CollectionScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void CollectionScene::fnc_SetLayout() {
@@ -62,15 +64,15 @@ void CollectionScene::fnc_SetLayout() {
 }
 
 void CollectionScene::fnc_ResetHeader() {
-    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) UtilClass::fnc_addCentred(this, header, 3, kTagHeader);
+    if (HeaderLayer* header = HeaderLayer::create(kHeaderType)) ScreenLayout::fnc_addCentred(this, header, 3, kTagHeader);
 }
 
 void CollectionScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, 3, kTagBtn);
+    if (BtnLayer* bar = BtnLayer::create()) ScreenLayout::fnc_addCentred(this, bar, 3, kTagBtn);
 }
 
 void CollectionScene::fnc_ResetMoney() {
-    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) UtilClass::fnc_addCentred(this, money, 3, kTagMoney);
+    if (MoneyLayer* money = MoneyLayer::create(kMoneyBarType)) ScreenLayout::fnc_addCentred(this, money, 3, kTagMoney);
 }
 
 void CollectionScene::fnc_setScroll() {
@@ -100,14 +102,14 @@ void CollectionScene::fnc_ResetlabrlMoney() {
 }
 
 void CollectionScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
     if (toast == nullptr) return;
-    UtilClass::fnc_addCentred(screen, toast, 10);
+    ScreenLayout::fnc_addCentred(screen, toast, 10);
 }
 
 void CollectionScene::onKeyReleased(int keyCode) {
     // Leaves this layer freed after the key callback; nothing of it is touched below.
-    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::MainScene, false);
+    if (keyCode == KEY_BACK) ScreenSwitch(this, ScreenTarget::mainScene, false);
 }

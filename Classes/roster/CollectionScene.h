@@ -23,7 +23,7 @@ public:
     // The back key: to the main screen, the music left playing.
     void onKeyReleased(int keyCode) override;
 
-    // Re-reads the money bar (tag 4); nothing without it.
+    // Re-reads the money bar; nothing without it.
     void fnc_ResetlabrlMoney();
     // A warning toast on the screen now showing, at z 10.
     void fnc_SetKeikoku(const std::string& message);
@@ -32,7 +32,7 @@ public:
     void fnc_ResetHeader();
     void fnc_ResetMainBtn();
     void fnc_ResetMoney();
-    // The list in a scroll view (tag 5) and the two touch shields over the bars' bands.
+    // The list in a scroll view and the two touch shields over the bars' bands.
     void fnc_setScroll();
 
 protected:

@@ -2,6 +2,8 @@
 #include "CollectionScrollLayer.h"
 
 #include "CollectionCellLayer.h"
+#include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "UtilClass.h"
 
 #include "Director.h"
@@ -11,13 +13,7 @@
 using namespace engine;
 
 CollectionScrollLayer* CollectionScrollLayer::create() {
-    auto* layer = new (std::nothrow) CollectionScrollLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) CollectionScrollLayer(), &CollectionScrollLayer::init);
 }
 
 bool CollectionScrollLayer::init() {
@@ -30,5 +26,5 @@ bool CollectionScrollLayer::init() {
 }
 
 CollectionScrollLayer::~CollectionScrollLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }

@@ -1,9 +1,14 @@
 // The status page and the level-up purchase.
 #include "StatusLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "DBTransaction.h"
+#include "Device.h"
+#include "EffectiveStats.h"
 #include "KeikokuLayer.h"
+#include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
@@ -28,28 +33,28 @@ using namespace engine;
 
 namespace {
 
-const int kTagPortrait = 1;
-const int kTagMenu = 3;
-const int kTagName = 7;
-const int kTagHp = 8;
-const int kTagAtk = 9;
-const int kTagDef = 10;
-const int kTagLevel = 11;
-const int kTagStar = 12;
-const int kTagCaptionTensei = 14;
-const int kTagCaptionLvup = 15;
-const int kTagPrice = 16;
-const int kTagRebirth = 19;
-const int kTagHpSoul = 20;
-const int kTagAtkSoul = 21;
-const int kTagDefSoul = 22;
+constexpr int kTagPortrait = 1;
+constexpr int kTagMenu = 3;
+constexpr int kTagName = 7;
+constexpr int kTagHp = 8;
+constexpr int kTagAtk = 9;
+constexpr int kTagDef = 10;
+constexpr int kTagLevel = 11;
+constexpr int kTagStar = 12;
+constexpr int kTagCaptionTensei = 14;
+constexpr int kTagCaptionLvup = 15;
+constexpr int kTagPrice = 16;
+constexpr int kTagRebirth = 19;
+constexpr int kTagHpSoul = 20;
+constexpr int kTagAtkSoul = 21;
+constexpr int kTagDefSoul = 22;
 
 // StatusLayer buttons
-const int kTagBtnTensei = 4;
-const int kTagBtnLvup = 13;
+constexpr int kTagBtnTensei = 4;
+constexpr int kTagBtnLvup = 13;
 
 // Everything a refresh rebuilds.
-const int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
+constexpr int kRefreshedTags[] = {kTagPortrait, kTagName,          kTagHp,          kTagAtk,    kTagDef,
                               kTagLevel,    kTagStar,          kTagCaptionTensei, kTagCaptionLvup, kTagPrice,
                               kTagRebirth,  kTagHpSoul,        kTagAtkSoul,     kTagDefSoul};
 
@@ -65,15 +70,7 @@ int gainOf(const lvup_sum_row& gain, int col, const char* name) { return integer
 
 }  // namespace
 
-StatusLayer* StatusLayer::create() {
-    auto* layer = new (std::nothrow) StatusLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StatusLayer* StatusLayer::create() { return createLayer(new (std::nothrow) StatusLayer(), &StatusLayer::init); }
 
 bool StatusLayer::init() {
     if (!Layer::init()) return false;
@@ -83,7 +80,7 @@ bool StatusLayer::init() {
 }
 
 StatusLayer::~StatusLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void StatusLayer::fnc_SetLayout() {
@@ -115,13 +112,13 @@ void StatusLayer::fnc_ReSetStatus() {
     SelectDB::fnc_unit001(unit, unitId);
     achivment_bonus_row bonus;
     SelectDB::fnc_achivment004(bonus);
-    const UtilClass::EffectiveStats stats = UtilClass::unit_effective_stats(unit, bonus);
+    const EffectiveStats stats = unit_effective_stats(unit, bonus);
     const auto [lv, cap] = unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]);
 
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string name = japanese ? unit[unit_col::name] : unit[unit_col::name_eng];
     const std::string tenseiCaption = japanese ? "転生" : "Reincarnation";
-    const char* captionFont = UtilClass::fnc_languageFont();
+    const char* captionFont = Device::fnc_languageFont();
     const float captionSize = japanese ? 26 : 22;
 
     if (Sprite* portrait = Sprite::create("res/actor_MV/" + unit[unit_col::actor])) {
@@ -175,9 +172,9 @@ void StatusLayer::fnc_ReSetStatus() {
 }
 
 void StatusLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     // While the page exists the status screen is the one showing.
-    auto* screen = dynamic_cast<StatusScene*>(UtilClass::CurrentScreenLayer("StatusScene"));
+    auto* screen = dynamic_cast<StatusScene*>(CurrentScreenLayer("StatusScene"));
     if (screen == nullptr) return;
 
     if (tag == kTagBtnTensei) {
@@ -189,7 +186,7 @@ void StatusLayer::fnc_PushBtn(Ref*, int tag) {
 
     const LvUpResult result =
         fnc_buyLevels(unitId, 1, [screen](const std::string& message) { screen->fnc_SetKeikoku(message); });
-    if (result == LvUpResult::overCap) UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    if (result == LvUpResult::overCap) Device::fnc_playEffect("res/SE/Select.mp3");
     if (result != LvUpResult::bought) return;
     for (int position = 0; position < 4; ++position) fnc_lvup(position);
     screen->fnc_ResetlabrlMoney();
@@ -215,7 +212,7 @@ void StatusLayer::fnc_lvup(int position) {
 }
 
 LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<void(const std::string&)>& warn) {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     unit_row unit;
     SelectDB::fnc_unit001(unit, unitId);
     const auto [lv, cap] = unitLevels(unit[unit_col::lv], unit[unit_col::lv_max]);
@@ -238,7 +235,7 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
     DBTransaction purchase;
     const UtilClass::GoldChange paid = UtilClass::fnc_goldChange(price, 0);
     if (paid == UtilClass::GoldChange::refused) {
-        UtilClass::fnc_playEffect("res/SE/Cancel.mp3");
+        Device::fnc_playEffect("res/SE/Cancel.mp3");
         warn(japanese ? "Goldが足りません" : "Gold is not enough");
         return LvUpResult::goldShort;
     }
@@ -257,6 +254,6 @@ LvUpResult StatusLayer::fnc_buyLevels(int unitId, int n, const std::function<voi
         warn(KeikokuLayer::fnc_saveFailedText());
         return LvUpResult::notWritten;
     }
-    UtilClass::fnc_playEffect("res/SE/lvup.mp3");
+    Device::fnc_playEffect("res/SE/lvup.mp3");
     return LvUpResult::bought;
 }

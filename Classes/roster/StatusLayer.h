@@ -15,7 +15,7 @@ class Ref;
 // How a level-up purchase ended.
 enum class LvUpResult { bought, overCap, goldShort, notWritten };
 
-// Owned by the status screen (tag 5); it owns its menu, portrait, labels and float images.
+// Owned by the status screen; it owns its menu, portrait, labels and float images.
 class StatusLayer : public engine::Layer {
 public:
     // Null when the set-up fails.

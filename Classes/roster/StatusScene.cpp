@@ -4,13 +4,15 @@
 #include "Ad_Banner.h"
 #include "BonusLayer.h"
 #include "BtnLayer.h"
+#include "CurrentScreenLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
+#include "ScreenTeardown.h"
 #include "StatusLayer.h"
-#include "UtilClass.h"
 
 #include "Scene.h"
 #include "Sprite.h"
@@ -22,12 +24,12 @@ using namespace engine;
 namespace {
 
 // StatusScene children
-const int kTagBg = 1;
-const int kTagHeader = 2;
-const int kTagMoney = 3;
-const int kTagBtnLayer = 4;
-const int kTagPage = 5;
-const int kTagBonus = 6;
+constexpr int kTagBg = 1;
+constexpr int kTagHeader = 2;
+constexpr int kTagMoney = 3;
+constexpr int kTagBtnLayer = 4;
+constexpr int kTagPage = 5;
+constexpr int kTagBonus = 6;
 
 const int kZBars = 2;
 const int kZBonus = 3;
@@ -57,13 +59,13 @@ bool StatusScene::init() {
 }
 
 StatusScene::~StatusScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void StatusScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
-    ScreenSwitch(this, ScreenTarget::MainScene, false);
+    ScreenSwitch(this, ScreenTarget::mainScene, false);
 }
 
 void StatusScene::fnc_SetLayout() {
@@ -71,22 +73,22 @@ void StatusScene::fnc_SetLayout() {
         bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
         addChild(bg, 0, kTagBg);
     }
-    if (StatusLayer* page = StatusLayer::create()) UtilClass::fnc_addCentred(this, page, 1, kTagPage);
+    if (StatusLayer* page = StatusLayer::create()) ScreenLayout::fnc_addCentred(this, page, 1, kTagPage);
 }
 
 void StatusScene::fnc_SetAd() {
     if (Ad_Banner* banner = Ad_Banner::create()) {
-        UtilClass::fnc_addCentred(this, banner, kZTop);
+        ScreenLayout::fnc_addCentred(this, banner, kZTop);
     }
 }
 
-void StatusScene::fnc_ResetMoney() { UtilClass::fnc_addCentred(this, MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
+void StatusScene::fnc_ResetMoney() { ScreenLayout::fnc_addCentred(this, MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
 
 void StatusScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, kZBars, kTagBtnLayer);
+    if (BtnLayer* bar = BtnLayer::create()) ScreenLayout::fnc_addCentred(this, bar, kZBars, kTagBtnLayer);
 }
 
-void StatusScene::fnc_ResetHeader() { UtilClass::fnc_addCentred(this, HeaderLayer::create(kHeaderTypeStatus), kZBars, kTagHeader); }
+void StatusScene::fnc_ResetHeader() { ScreenLayout::fnc_addCentred(this, HeaderLayer::create(kHeaderTypeStatus), kZBars, kTagHeader); }
 
 void StatusScene::fnc_ResetlabrlMoney() {
     if (auto* money = dynamic_cast<MoneyLayer*>(getChildByTag(kTagMoney))) money->fnc_SetGold();
@@ -97,16 +99,16 @@ void StatusScene::fnc_Resetstatus() {
 }
 
 void StatusScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
-    UtilClass::fnc_addCentred(screen, toast, kZTop);
+    ScreenLayout::fnc_addCentred(screen, toast, kZTop);
 }
 
 void StatusScene::fnc_setbonus() {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     BonusLayer* panel = BonusLayer::create();
     if (panel == nullptr) return;
-    UtilClass::fnc_addCentred(screen, panel, kZBonus, kTagBonus);
+    ScreenLayout::fnc_addCentred(screen, panel, kZBonus, kTagBonus);
 }

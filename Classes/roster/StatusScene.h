@@ -24,13 +24,13 @@ public:
     // The back key leaves for the main screen; the music keeps playing.
     void onKeyReleased(int keyCode) override;
 
-    // Refreshes the money bar (tag 3); nothing without it.
+    // Refreshes the money bar; nothing without it.
     void fnc_ResetlabrlMoney();
-    // Refreshes the status page (tag 5); nothing without it.
+    // Refreshes the status page; nothing without it.
     void fnc_Resetstatus();
     // The warning toast on the screen now showing (z 4); nothing when no screen shows.
     void fnc_SetKeikoku(const std::string& message);
-    // Opens the reincarnation bonus panel (tag 6, z 3) on the screen now showing.
+    // Opens the reincarnation bonus panel (z 3) on the screen now showing.
     void fnc_setbonus();
 
     void fnc_SetLayout();

@@ -1,8 +1,11 @@
 // A unit list row: its two forms, its buttons and the level purchase around the shared rule.
 #include "UnitCellLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StatusLayer.h"
 #include "StatusScene.h"
@@ -29,26 +32,26 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagName = 6;
-const int kTagLevel = 7;
-const int kTagPrice1 = 8;
-const int kTagPrice10 = 9;
-const int kTagFigure = 10;
-const int kTagLock = 11;
-const int kTagFloat = 12;
-const int kTagStar = 13;
-const int kTagUnlockText = 15;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagName = 6;
+constexpr int kTagLevel = 7;
+constexpr int kTagPrice1 = 8;
+constexpr int kTagPrice10 = 9;
+constexpr int kTagFigure = 10;
+constexpr int kTagLock = 11;
+constexpr int kTagFloat = 12;
+constexpr int kTagStar = 13;
+constexpr int kTagUnlockText = 15;
 
 // UnitCellLayer buttons
-const int kTagBtnStatus = 3;
-const int kTagBtnAdd1 = 4;
-const int kTagBtnAdd10 = 5;
+constexpr int kTagBtnStatus = 3;
+constexpr int kTagBtnAdd1 = 4;
+constexpr int kTagBtnAdd10 = 5;
 
 // Rebuilt by every reset; the lock cover and the star stay (a rebuild follows only a purchase,
 // which never happens on a locked row nor at the cap).
-const int kRebuiltTags[] = {kTagName, kTagLevel, kTagFigure, kTagPrice1, kTagPrice10, kTagMenu, kTagUnlockText};
+constexpr int kRebuiltTags[] = {kTagName, kTagLevel, kTagFigure, kTagPrice1, kTagPrice10, kTagMenu, kTagUnlockText};
 
 const char* kFont = "fonts/HiraginoKakuGoStdNW3.otf";
 const float kFloatSeconds = 3.5f;
@@ -63,16 +66,16 @@ UnitCellLayer* UnitCellLayer::create(int id, int rowIndex, int lock) {
 }
 
 // The unit id is the row's id; the lock is known before the layout reads it.
-bool UnitCellLayer::initWithUnit(int id, int rowIndex, int lock) {
+bool UnitCellLayer::initWithUnit(int unitId, int rowIndex, int lock) {
     lockFlag = lock;
-    return initRow(id, rowIndex);
+    return initRow(unitId, rowIndex);
 }
 
 UnitCellLayer::~UnitCellLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
-float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * m_index); }
+float UnitCellLayer::rowY(int c) const { return visibleSize.height - static_cast<float>(c + pitch * index); }
 
 void UnitCellLayer::fnc_SetLayout() {
     if (Sprite* bg = Sprite::create("res/UnitCellLayer/bg.png")) {
@@ -85,9 +88,9 @@ void UnitCellLayer::fnc_SetLayout() {
 void UnitCellLayer::fnc_status_reset() {
     offset = 70;
     unit_row u;
-    SelectDB::fnc_unit001(u, m_id);
+    SelectDB::fnc_unit001(u, id);
     const auto [lv, cap] = unitLevels(u[unit_col::lv], u[unit_col::lv_max]);
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string name = japanese ? u[unit_col::name] : u[unit_col::name_eng];
     for (int tag : kRebuiltTags) removeChildByTag(tag, true);
 
@@ -129,7 +132,8 @@ void UnitCellLayer::fnc_status_reset() {
     figure->setScale(1.3f);
     addChild(figure, 2, kTagFigure);
 
-    auto price = [&](int n) -> std::string {
+    // The bindings by name: clang before 16 cannot capture a structured binding.
+    auto price = [&, lv = lv, cap = cap](int n) -> std::string {
         if (lv + n > cap) return "- G";
         lvup_sum_row sum;
         SelectDB::fnc_lvup001(sum, lv + 1, lv + n, integer(u[unit_col::lvpt], "unit.lvpt", kGrowthSet),
@@ -169,16 +173,16 @@ void UnitCellLayer::fnc_PushBtn(Ref*, int tag) {
     fnc_enable(1);
 
     if (tag == kTagBtnStatus) {
-        UtilClass::fnc_playEffect("res/SE/Select.mp3");
+        Device::fnc_playEffect("res/SE/Select.mp3");
         // The status screen reads the unit from here while it is built.
-        UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(m_id));
+        UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(id));
         SimpleAudioEngine::getInstance()->stopBackgroundMusic();
         Director::getInstance()->replaceScene(
             TransitionCrossFade::create(kStatusFadeSeconds, StatusScene::createScene()));
     } else if (tag == kTagBtnAdd1 || tag == kTagBtnAdd10) {
-        auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"));
+        auto* screen = dynamic_cast<UnitScene*>(CurrentScreenLayer("UnitScene"));
         const int n = tag == kTagBtnAdd1 ? 1 : 10;
-        const LvUpResult result = StatusLayer::fnc_buyLevels(m_id, n, [screen](const std::string& message) {
+        const LvUpResult result = StatusLayer::fnc_buyLevels(id, n, [screen](const std::string& message) {
             if (screen) screen->fnc_SetKeikoku(message);
         });
         if (result == LvUpResult::bought) {

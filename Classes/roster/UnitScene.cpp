@@ -2,14 +2,16 @@
 #include "UnitScene.h"
 
 #include "BtnLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DummyLayer.h"
 #include "HeaderLayer.h"
 #include "KeikokuLayer.h"
 #include "MoneyLayer.h"
+#include "ScreenLayout.h"
 #include "ScreenSetUp.h"
 #include "ScreenSwitch.h"
+#include "ScreenTeardown.h"
 #include "UnitScrollLayer.h"
-#include "UtilClass.h"
 
 #include "Scene.h"
 #include "ScrollView.h"
@@ -22,11 +24,11 @@ using namespace engine;
 namespace {
 
 // UnitScene children
-const int kTagBg = 1;
-const int kTagBtnLayer = 2;
-const int kTagHeader = 3;
-const int kTagMoney = 4;
-const int kTagScroll = 5;
+constexpr int kTagBg = 1;
+constexpr int kTagBtnLayer = 2;
+constexpr int kTagHeader = 3;
+constexpr int kTagMoney = 4;
+constexpr int kTagScroll = 5;
 
 const int kZScroll = 1;
 const int kZShield = 2;
@@ -57,13 +59,13 @@ bool UnitScene::init() {
 }
 
 UnitScene::~UnitScene() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void UnitScene::onKeyReleased(int keyCode) {
     if (keyCode != KEY_BACK) return;
     // This screen is freed after the callback: nothing of it is touched below.
-    ScreenSwitch(this, ScreenTarget::MainScene, false);
+    ScreenSwitch(this, ScreenTarget::mainScene, false);
 }
 
 void UnitScene::fnc_SetLayout() {
@@ -77,12 +79,12 @@ void UnitScene::fnc_SetLayout() {
 }
 
 void UnitScene::fnc_ResetMainBtn() {
-    if (BtnLayer* bar = BtnLayer::create()) UtilClass::fnc_addCentred(this, bar, kZBars, kTagBtnLayer);
+    if (BtnLayer* bar = BtnLayer::create()) ScreenLayout::fnc_addCentred(this, bar, kZBars, kTagBtnLayer);
 }
 
-void UnitScene::fnc_ResetHeader() { UtilClass::fnc_addCentred(this, HeaderLayer::create(kHeaderTypeUnit), kZBars, kTagHeader); }
+void UnitScene::fnc_ResetHeader() { ScreenLayout::fnc_addCentred(this, HeaderLayer::create(kHeaderTypeUnit), kZBars, kTagHeader); }
 
-void UnitScene::fnc_SetMoney() { UtilClass::fnc_addCentred(this, MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
+void UnitScene::fnc_SetMoney() { ScreenLayout::fnc_addCentred(this, MoneyLayer::create(kMoneyBarTypeList), kZBars, kTagMoney); }
 
 void UnitScene::fnc_ResetUnit() {
     const float w = visibleSize.width;
@@ -114,10 +116,10 @@ void UnitScene::fnc_ResetMoney() {
 }
 
 void UnitScene::fnc_SetKeikoku(const std::string& message) {
-    Node* screen = UtilClass::CurrentScreenLayer();
+    Node* screen = CurrentScreenLayer();
     if (screen == nullptr) return;
     KeikokuLayer* toast = KeikokuLayer::create(message);
-    UtilClass::fnc_addCentred(screen, toast, kZToast);
+    ScreenLayout::fnc_addCentred(screen, toast, kZToast);
 }
 
 void UnitScene::fnc_scroll_reset() {

@@ -24,11 +24,11 @@ public:
     // The back key leaves for the main screen; the music keeps playing.
     void onKeyReleased(int keyCode) override;
 
-    // Refreshes the money bar (tag 4); nothing without it.
+    // Refreshes the money bar; nothing without it.
     void fnc_ResetMoney();
     // The warning toast on the screen now showing (z 10); nothing when no screen shows.
     void fnc_SetKeikoku(const std::string& message);
-    // Scrolls the list back to its top at once; nothing without the scroll view (tag 5).
+    // Scrolls the list back to its top at once; nothing without the scroll view.
     void fnc_scroll_reset();
 
     void fnc_SetLayout();

@@ -1,9 +1,13 @@
 // The paged unit list: rows of the stored page, page label, arrows and page swipes.
 #include "UnitScrollLayer.h"
 
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "EventListenerGesture.h"
+#include "LayerCreate.h"
 #include "PageCounter.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UnitCellLayer.h"
@@ -26,8 +30,8 @@ using namespace engine;
 
 namespace {
 
-const int kTagPageLabel = 1;
-const int kTagArrowMenu = 4;
+constexpr int kTagPageLabel = 1;
+constexpr int kTagArrowMenu = 4;
 
 const int kRowsPerPage = 6;
 const int kLastPage = 5;
@@ -46,13 +50,7 @@ int storedPage() { return static_cast<int>(stored::pref("pref_unit_page", {0, kL
 }  // namespace
 
 UnitScrollLayer* UnitScrollLayer::create() {
-    auto* layer = new (std::nothrow) UnitScrollLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createLayer(new (std::nothrow) UnitScrollLayer(), &UnitScrollLayer::init);
 }
 
 bool UnitScrollLayer::init() {
@@ -68,10 +66,10 @@ bool UnitScrollLayer::init() {
     gesture->onLongTapBegan = [](Vec2) { log("onLongTapBegan called."); };
     gesture->onLongTapEnded = [](Vec2) { log("onLongTapEnded called."); };
     gesture->onSwipe = [this](SwipeDirection direction) {
-        if (direction == SwipeDirection::Right) {
+        if (direction == SwipeDirection::right) {
             log("Swipe 右 RIGHT.");
             fnc_pageRight();
-        } else if (direction == SwipeDirection::Left) {
+        } else if (direction == SwipeDirection::left) {
             log("Swipe 左 LEFT.");
             fnc_pageLeft();
         }
@@ -81,7 +79,7 @@ bool UnitScrollLayer::init() {
 }
 
 UnitScrollLayer::~UnitScrollLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 void UnitScrollLayer::fnc_SetLayout() {
@@ -146,11 +144,11 @@ void UnitScrollLayer::fnc_pageRight() {
 }
 
 void UnitScrollLayer::showPage(int page) {
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
     UtilClass::fnc_set_pref(0, "pref_unit_page", std::to_string(page));
     fnc_UnsetUnit();
     fnc_SetLayout();
-    if (auto* screen = dynamic_cast<UnitScene*>(UtilClass::CurrentScreenLayer("UnitScene"))) screen->fnc_scroll_reset();
+    if (auto* screen = dynamic_cast<UnitScene*>(CurrentScreenLayer("UnitScene"))) screen->fnc_scroll_reset();
 }
 
 void UnitScrollLayer::fnc_PushBtn(Ref*, int tag) {

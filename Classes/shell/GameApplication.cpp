@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "Clock.h"
 #include "CollectionScene.h"
+#include "CurrentScreenLayer.h"
 #include "Director.h"
 #include "ExtraGameScene.h"
 #include "GLView.h"
@@ -14,7 +15,6 @@
 #include "Layer.h"
 #include "Log.h"
 #include "MainScene.h"
-#include "Scene.h"
 #include "StatusScene.h"
 #include "StoredNumber.h"
 #include "TopScene.h"
@@ -53,10 +53,10 @@ const MoneyRefresh kMoneyRefreshes[] = {
 
 void storeLeaveTime() { UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now())); }
 
-MainScene* mainScreen() { return dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene")); }
+MainScene* mainScreen() { return dynamic_cast<MainScene*>(CurrentScreenLayer("MainScene")); }
 
 ExtraGameScene* extraScreen() {
-    return dynamic_cast<ExtraGameScene*>(UtilClass::CurrentScreenLayer("ExtraGameScene"));
+    return dynamic_cast<ExtraGameScene*>(CurrentScreenLayer("ExtraGameScene"));
 }
 
 // The screen showing runs again: the main screen's battle, or the extra battle frozen by a video
@@ -64,12 +64,6 @@ ExtraGameScene* extraScreen() {
 void resumeScreen() {
     if (MainScene* main = mainScreen()) main->fnc_setGame();
     if (ExtraGameScene* extra = extraScreen()) extra->fnc_endUnreportedVideo();
-}
-
-// Child 1 of the running scene, whatever its name; null when none shows (also in a transition).
-Node* anyScreenLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    return (scene && scene->getChildrenCount() > 1) ? scene->getChildAt(1) : nullptr;
 }
 
 // Finishes a pending reward on the screen that earned it. False when that screen is not showing.
@@ -115,7 +109,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     log("バックグラウンドに移動");
-    if (!anyScreenLayer()) return;
+    if (!CurrentScreenLayer()) return;
     // The battle is written before the leave time, so the next bonus check counts from a saved state.
     if (MainScene* screen = mainScreen()) screen->fnc_SaveGame();
     storeLeaveTime();
@@ -140,7 +134,7 @@ void GameApplication::applicationWillEnterForeground() {
         UtilClass::fnc_set_pref(0, "pref_shokai_douga_flg", "0");
     }
 
-    Node* screen = anyScreenLayer();
+    Node* screen = CurrentScreenLayer();
     const std::string name = screen ? screen->getName() : std::string();
     resumeScreen();
 
@@ -158,7 +152,7 @@ void GameApplication::applicationWillEnterForeground() {
     UtilClass::fnc_timechk();
     for (const MoneyRefresh& row : kMoneyRefreshes) {
         if (name != row.screenName) continue;
-        if (Layer* layer = UtilClass::CurrentScreenLayer(name)) row.refresh(layer);
+        if (Layer* layer = CurrentScreenLayer(name)) row.refresh(layer);
         break;
     }
     storeLeaveTime();

@@ -2,6 +2,9 @@
 #include "Ad_Banner.h"
 
 #include "AppSettings.h"
+#include "Device.h"
+#include "LayerCreate.h"
+#include "ScreenTeardown.h"
 #include "UtilClass.h"
 
 #include "Director.h"
@@ -11,15 +14,7 @@
 
 using namespace engine;
 
-Ad_Banner* Ad_Banner::create() {
-    auto* layer = new (std::nothrow) Ad_Banner();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Ad_Banner* Ad_Banner::create() { return createLayer(new (std::nothrow) Ad_Banner(), &Ad_Banner::init); }
 
 bool Ad_Banner::init() {
     if (!Layer::init()) return false;
@@ -29,11 +24,11 @@ bool Ad_Banner::init() {
 }
 
 Ad_Banner::~Ad_Banner() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void Ad_Banner::fnc_SetLayout() {
-    if (!UtilClass::isJapaneseDevice()) return;
+    if (!Device::isJapaneseDevice()) return;
     // The banner sends no callbacks the game listens to; it just stays on screen.
     ImobileModule::registerSpotInline(AppSettings::kImobilePublisherId, AppSettings::kImobileMediaId,
                                       AppSettings::kImobileBannerSpotId);

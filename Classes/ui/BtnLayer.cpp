@@ -2,9 +2,13 @@
 #include "BtnLayer.h"
 
 #include "BrowserLauncher.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
+#include "LayerCreate.h"
 #include "MainScene.h"
 #include "ScreenSwitch.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
 #include "UtilClass.h"
@@ -23,13 +27,13 @@ using namespace engine;
 
 namespace {
 
-const int kTagBtnMain = 8;
-const int kTagBtnUnit = 9;
-const int kTagBtnCollection = 10;
-const int kTagBtnRanking = 11;
-const int kTagBtnAchivment = 12;
-const int kTagBg = 13;
-const int kTagMenu = 14;
+constexpr int kTagBtnMain = 8;
+constexpr int kTagBtnUnit = 9;
+constexpr int kTagBtnCollection = 10;
+constexpr int kTagBtnRanking = 11;
+constexpr int kTagBtnAchivment = 12;
+constexpr int kTagBg = 13;
+constexpr int kTagMenu = 14;
 
 struct BarButton {
     int tag;
@@ -53,9 +57,9 @@ struct ListScreen {
 
 ListScreen listScreenFor(int tag) {
     switch (tag) {
-        case kTagBtnUnit: return {ScreenTarget::UnitScene, "UnitScene"};
-        case kTagBtnCollection: return {ScreenTarget::CollectionScene, "CollectionScene"};
-        default: return {ScreenTarget::AchivmentScene, "AchivmentScene"};
+        case kTagBtnUnit: return {ScreenTarget::unitScene, "UnitScene"};
+        case kTagBtnCollection: return {ScreenTarget::collectionScene, "CollectionScene"};
+        default: return {ScreenTarget::achivmentScene, "AchivmentScene"};
     }
 }
 
@@ -70,15 +74,7 @@ void openRanking() {
 
 }  // namespace
 
-BtnLayer* BtnLayer::create() {
-    auto* layer = new (std::nothrow) BtnLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+BtnLayer* BtnLayer::create() { return createLayer(new (std::nothrow) BtnLayer(), &BtnLayer::init); }
 
 bool BtnLayer::init() {
     if (!Layer::init()) return false;
@@ -88,7 +84,7 @@ bool BtnLayer::init() {
 }
 
 BtnLayer::~BtnLayer() {
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void BtnLayer::fnc_SetLayout() {
@@ -115,14 +111,14 @@ void BtnLayer::fnc_SetLayout() {
 }
 
 void BtnLayer::fnc_PushBtn(Ref*, int tag) {
-    Node* current = UtilClass::CurrentScreenLayer();
+    Node* current = CurrentScreenLayer();
     const std::string name = current ? current->getName() : "";
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Device::fnc_playEffect("res/SE/Select.mp3");
 
     // Every switch tears this bar down with its screen: nothing of it is touched afterwards.
     switch (tag) {
         case kTagBtnMain:
-            if (name != "MainScene") ScreenSwitch(current, ScreenTarget::MainScene, true);
+            if (name != "MainScene") ScreenSwitch(current, ScreenTarget::mainScene, true);
             return;
         case kTagBtnUnit:
         case kTagBtnCollection:
@@ -130,7 +126,7 @@ void BtnLayer::fnc_PushBtn(Ref*, int tag) {
             const ListScreen list = listScreenFor(tag);
             if (name == list.name) return;
             // Leaving the main screen saves its battle first (the save also stops it).
-            if (auto* main = dynamic_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
+            if (auto* main = dynamic_cast<MainScene*>(CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
             ScreenSwitch(current, list.target, true);
             return;
         }

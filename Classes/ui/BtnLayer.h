@@ -17,7 +17,7 @@ public:
     bool init() override;
     ~BtnLayer() override;
 
-    // The five buttons in a menu (tag 14) and the bar background (tag 13).
+    // The five buttons in a menu and the bar background.
     void fnc_SetLayout();
     // Sound when on, then by tag: 8 main screen, 9 unit list, 10 power-up shop, 11 leaderboard,
     // 12 achievements; other tags nothing more. The button of the screen showing only sounds.

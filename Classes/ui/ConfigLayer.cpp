@@ -2,8 +2,12 @@
 #include "ConfigLayer.h"
 
 #include "ConfilmLayer.h"
+#include "CurrentScreenLayer.h"
+#include "Device.h"
 #include "ExtraGameScene.h"
 #include "MainScene.h"
+#include "ScreenLayout.h"
+#include "ScreenTeardown.h"
 #include "TopScene.h"
 #include "UtilClass.h"
 
@@ -26,17 +30,17 @@ using namespace engine;
 
 namespace {
 
-const int kTagWindow = 1;
-const int kTagSoundCaption = 2;
-const int kTagMenu = 3;
-const int kTagSoundMenu = 4;
-const int kTagCaption = 5;
+constexpr int kTagWindow = 1;
+constexpr int kTagSoundCaption = 2;
+constexpr int kTagMenu = 3;
+constexpr int kTagSoundMenu = 4;
+constexpr int kTagCaption = 5;
 
-const int kTagBtnSound = 6;
-const int kTagBtnDataReset = 7;
-const int kTagBtnClose = 8;
-const int kTagBtnTop = 9;
-const int kTagBtnRetire = 10;
+constexpr int kTagBtnSound = 6;
+constexpr int kTagBtnDataReset = 7;
+constexpr int kTagBtnClose = 8;
+constexpr int kTagBtnTop = 9;
+constexpr int kTagBtnRetire = 10;
 
 const char* const kTitleMusic = "res/BGM/bgm_RPG_tail2_01_Mugen.mp3";
 const char* const kBattleMusic = "res/BGM/bgm_RPG_tail2_02_Sentou.mp3";
@@ -59,12 +63,12 @@ bool ConfigLayer::initWithMode(int configMode) {
 }
 
 ConfigLayer::~ConfigLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void ConfigLayer::fnc_SetLayout(int configMode) {
     mode = configMode;
-    const bool soundOn = UtilClass::isSoundOn();
+    const bool soundOn = Device::isSoundOn();
     const float h = visibleSize.height;
 
     if (Sprite* window = Sprite::create("res/top/top_configwin.png")) {
@@ -76,7 +80,7 @@ void ConfigLayer::fnc_SetLayout(int configMode) {
         addChild(caption, 3, kTagSoundCaption);
     }
 
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     int thirdTag = kTagBtnTop;
     std::string thirdText = "TOP";
     float thirdFontSize = 28;
@@ -121,7 +125,7 @@ void ConfigLayer::fnc_SetLayout(int configMode) {
     addChild(caption, 4, kTagCaption);
 
     // Modal: every touch stops here; the dialog's own menus, drawn above it, still come first.
-    UtilClass::fnc_swallowTouches(this);
+    ScreenLayout::fnc_swallowTouches(this);
 }
 
 void ConfigLayer::fnc_SetSoundMenu(bool soundOn) {
@@ -140,7 +144,7 @@ void ConfigLayer::fnc_SetSoundMenu(bool soundOn) {
 }
 
 void ConfigLayer::fnc_PushBtn(Ref*, int tag) {
-    UtilClass::fnc_playEffect(tag == kTagBtnClose ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
+    Device::fnc_playEffect(tag == kTagBtnClose ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
     switch (tag) {
         case kTagBtnDataReset: fnc_PushDataReset(); break;
         case kTagBtnClose: runAction(RemoveSelf::create()); break;
@@ -152,11 +156,11 @@ void ConfigLayer::fnc_PushBtn(Ref*, int tag) {
 }
 
 void ConfigLayer::fnc_PushDataReset() {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     ConfilmLayer* confirm = ConfilmLayer::create(japanese ? "ゲームデータを初期化します。" : "Initialize the game data .",
                                                  japanese ? "よろしいですか？" : "Is it OK ?", "", "",
                                                  ConfilmMode::DataReset);
-    UtilClass::fnc_addCentred(this, confirm, 10);
+    ScreenLayout::fnc_addCentred(this, confirm, 10);
 }
 
 void ConfigLayer::fnc_PushSound() {
@@ -164,7 +168,7 @@ void ConfigLayer::fnc_PushSound() {
     const bool soundOn = UtilClass::fnc_sound_setting() == 0;
     if (soundOn) {
         audio->playBackgroundMusic(mode == ConfigMode::Title ? kTitleMusic : kBattleMusic, true);
-        UtilClass::fnc_playEffect("res/SE/Select.mp3");
+        Device::fnc_playEffect("res/SE/Select.mp3");
     } else {
         audio->stopBackgroundMusic();
     }
@@ -177,21 +181,21 @@ void ConfigLayer::fnc_PushSound() {
 
 void ConfigLayer::fnc_PushTop() {
     SimpleAudioEngine::getInstance()->stopBackgroundMusic();
-    if (auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
+    if (auto* main = static_cast<MainScene*>(CurrentScreenLayer("MainScene"))) main->fnc_SaveGame();
     UtilClass::fnc_set_pref(0, "pref_prev_time", std::to_string(Clock::now()));
     // The next screen starts from a clean slate. This dialog is one of the screen's children:
     // nothing of it is touched afterwards.
-    UtilClass::fnc_purgeCaches(UtilClass::CurrentScreenLayer(), UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(CurrentScreenLayer(), ScreenTeardown::PurgeTextures::unusedOnly);
     Director::getInstance()->replaceScene(TransitionCrossFade::create(0.2f, TopScene::createScene()));
 }
 
 void ConfigLayer::fnc_PushRetire() {
-    Layer* extra = UtilClass::CurrentScreenLayer("ExtraGameScene");
+    Layer* extra = CurrentScreenLayer("ExtraGameScene");
     if (extra == nullptr) return;
     if (auto* battle = dynamic_cast<ExtraGameScene*>(extra)) {
         battle->fnc_stop_game();
         battle->fnc_remove_nativeAd();
     }
-    UtilClass::fnc_purgeCaches(extra, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(extra, ScreenTeardown::PurgeTextures::unusedOnly);
     Director::getInstance()->pushScene(TopScene::createScene());
 }

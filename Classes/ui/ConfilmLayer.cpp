@@ -2,13 +2,16 @@
 #include "ConfilmLayer.h"
 
 #include "CreateDB.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
+#include "Device.h"
 #include "ExtraGameScene.h"
 #include "KeikokuLayer.h"
 #include "MainScene.h"
+#include "ScreenLayout.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "ImobileModule.h"
 
@@ -32,12 +35,12 @@ const int int_TAG_btn_no = 9;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagLine1 = 2;
-const int kTagLine2 = 3;
-const int kTagLine3 = 4;
-const int kTagLine4 = 5;
-const int kTagMenu = 6;
+constexpr int kTagBg = 1;
+constexpr int kTagLine1 = 2;
+constexpr int kTagLine2 = 3;
+constexpr int kTagLine3 = 4;
+constexpr int kTagLine4 = 5;
+constexpr int kTagMenu = 6;
 
 const char* const kFont = "fonts/HiraginoKakuGoStdNW3.otf";
 
@@ -55,7 +58,7 @@ Label* makeLabel(const std::string& text, float size, const Size& box, TextHAlig
 
 // The toast sits centred on its host, above the host's dialogs.
 void showToast(Node* host, const std::string& message) {
-    if (host != nullptr) UtilClass::fnc_addCentred(host, KeikokuLayer::create(message), 11);
+    if (host != nullptr) ScreenLayout::fnc_addCentred(host, KeikokuLayer::create(message), 11);
 }
 
 }  // namespace
@@ -66,7 +69,7 @@ ConfilmLayer* ConfilmLayer::create(const std::string& line1, const std::string& 
     if (dialog == nullptr) return nullptr;
     dialog->initWithTexts(line1, line2, line3, line4, mode);
     dialog->autorelease();
-    if (UtilClass::isJapaneseDevice()) {
+    if (Device::isJapaneseDevice()) {
         dialog->setNativeAdViewId(NativeAdPanel::request(dialog, &ConfilmLayer::onNativeAdReceiveCompleted));
     }
     return dialog;
@@ -85,7 +88,7 @@ ConfilmLayer::~ConfilmLayer() {
     destroying = 1;
     fnc_remove_nativeAd();
     setAds(nullptr);
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& line2, const std::string& line3,
@@ -122,7 +125,7 @@ void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& li
 
     if (mode == ConfilmMode::StageRestart) {
         // The cost follows the first line's text, which is longer in English.
-        const bool japanese = UtilClass::isJapaneseDevice();
+        const bool japanese = Device::isJapaneseDevice();
         if (Sprite* soul = Sprite::create("res/Status/Status_bonus_soul.png")) {
             soul->setScale(0.9f);
             soul->setPosition(japanese ? 160 : 300, h - 145);
@@ -161,11 +164,11 @@ void ConfilmLayer::fnc_SetLayout(const std::string& line1, const std::string& li
     addChild(menu, 1, kTagMenu);
 
     // Modal: every touch stops here; the dialog's own menus, drawn above it, still come first.
-    UtilClass::fnc_swallowTouches(this);
+    ScreenLayout::fnc_swallowTouches(this);
 }
 
 void ConfilmLayer::fnc_nativeAd() {
-    if (!UtilClass::isJapaneseDevice()) return;
+    if (!Device::isJapaneseDevice()) return;
     adPanel.build(this, visibleSize, 4, 3);
 }
 
@@ -181,29 +184,29 @@ void ConfilmLayer::fnc_PushBtn(Ref*, int tag) {
     for (auto& field : user) field = "0";
     SelectDB::fnc_user001(user);
     const int souls = stored::integer(user[user_col::soulA], "user.soulA", stored::kSouls);
-    const std::string refusal = UtilClass::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough";
+    const std::string refusal = Device::isJapaneseDevice() ? "魂が足りません" : "Soul is not enough";
 
-    UtilClass::fnc_playEffect(tag == int_TAG_btn_no ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
+    Device::fnc_playEffect(tag == int_TAG_btn_no ? "res/SE/Cancel.mp3" : "res/SE/Select.mp3");
     if (tag == int_TAG_btn_yes && !fnc_PushYes(souls, refusal)) return;
     if (mode == ConfilmMode::StageRestart) {
-        if (auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"))) main->fnc_startGame();
+        if (auto* main = static_cast<MainScene*>(CurrentScreenLayer("MainScene"))) main->fnc_startGame();
     }
     runAction(RemoveSelf::create());
 }
 
 // False when the dialog stays open (the screen it acts on is not showing, or souls are short).
 bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
-    const bool japanese = UtilClass::isJapaneseDevice();
+    const bool japanese = Device::isJapaneseDevice();
     const std::string completion = japanese ? "完了しました" : "Completion";
     switch (mode) {
         case ConfilmMode::DataReset:
             // The toast tells the truth: a failed reset has changed nothing.
-            showToast(UtilClass::CurrentScreenLayer(),
+            showToast(CurrentScreenLayer(),
                       CreateDB::fnc_dbReset() ? completion
                                               : (japanese ? "初期化できませんでした" : "The game data could not be initialized ."));
             return true;
         case ConfilmMode::StageRestart: {
-            auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"));
+            auto* main = static_cast<MainScene*>(CurrentScreenLayer("MainScene"));
             if (main == nullptr) return false;
             if (souls < 3) {
                 main->fnc_SetKeikoku(refusal);
@@ -213,13 +216,13 @@ bool ConfilmLayer::fnc_PushYes(int souls, const std::string& refusal) {
             return true;
         }
         case ConfilmMode::VideoOfferMain: {
-            auto* main = static_cast<MainScene*>(UtilClass::CurrentScreenLayer("MainScene"));
+            auto* main = static_cast<MainScene*>(CurrentScreenLayer("MainScene"));
             if (main == nullptr) return false;
             main->fnc_ad_douga_saisei();
             return true;
         }
         case ConfilmMode::VideoOfferExtra: {
-            Layer* screen = UtilClass::CurrentScreenLayer("ExtraGameScene");
+            Layer* screen = CurrentScreenLayer("ExtraGameScene");
             if (screen == nullptr) return false;
             if (auto* extra = dynamic_cast<ExtraGameScene*>(screen)) extra->fnc_ad_douga_saisei();
             return true;

@@ -1,7 +1,7 @@
 // The touch shield.
 #include "DummyLayer.h"
 
-#include "UtilClass.h"
+#include "ScreenTeardown.h"
 
 #include "Director.h"
 #include "Menu.h"
@@ -28,7 +28,7 @@ bool DummyLayer::initWithRect(int x, int y, int w, int h) {
 }
 
 DummyLayer::~DummyLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void DummyLayer::fnc_SetLayout(int x, int y, int w, int h) {

@@ -86,46 +86,46 @@ bool EventListenerGesture::touchBegan(Touch* touch) {
 }
 
 void EventListenerGesture::touchMoved(Touch* touch) {
-    if (state != kNone) return;
+    if (state != State::none) return;
     currentLocation = touch->getLocation();
     const float dx = currentLocation.x - startLocation.x;
     const float dy = currentLocation.y - startLocation.y;
     const float ax = std::fabs(std::trunc(dx));
     const float ay = std::fabs(std::trunc(dy));
-    SwipeDirection direction = SwipeDirection::None;
+    SwipeDirection direction = SwipeDirection::none;
     // A tie counts as horizontal; a distance equal to the threshold is no swipe.
     if (ax >= ay) {
-        if (ax > swipeThreshouldDistance) direction = dx >= 0 ? SwipeDirection::Right : SwipeDirection::Left;
+        if (ax > swipeThreshouldDistance) direction = dx >= 0 ? SwipeDirection::right : SwipeDirection::left;
     } else if (ay > swipeThreshouldDistance) {
-        direction = dy >= 0 ? SwipeDirection::Up : SwipeDirection::Down;
+        direction = dy >= 0 ? SwipeDirection::up : SwipeDirection::down;
     }
-    if (direction == SwipeDirection::None) return;
-    state = kSwipe;
+    if (direction == SwipeDirection::none) return;
+    state = State::swipe;
     if (onSwipe) onSwipe(direction);
 }
 
 void EventListenerGesture::_updateInTouch(float) {
     // The dispatcher keeps a torn-down listener alive until its finger lifts; its host (and
     // whatever the callbacks capture) may be gone by then.
-    if (state != kNone || !isRegistered()) {
+    if (state != State::none || !isRegistered()) {
         Scheduler::unschedule(this, kPollKey);
         if (!isRegistered()) stopTracking();
         return;
     }
     const float elapsed = static_cast<float>(Clock::monotonicMicros() - touchDownTime) / 1000000.f;
     if (elapsed > longTapThreshouldSeconds) {
-        state = kLongTap;
+        state = State::longTap;
         if (onLongTapBegan) onLongTapBegan(currentLocation);
     }
 }
 
 void EventListenerGesture::touchEnded(Touch* touch) {
-    const int ended = state;
+    const State ended = state;
     stopTracking();
     // Reported after the reset, so a callback that tears the listener down touches nothing after.
-    if (ended == kNone && onTap) {
+    if (ended == State::none && onTap) {
         onTap(touch->getDelta());
-    } else if (ended == kLongTap && onLongTapEnded) {
+    } else if (ended == State::longTap && onLongTapEnded) {
         onLongTapEnded(touch->getDelta());
     }
 }
@@ -134,6 +134,6 @@ void EventListenerGesture::touchCancelled(Touch*) { stopTracking(); }
 
 void EventListenerGesture::stopTracking() {
     Scheduler::unschedule(this, kPollKey);
-    state = kNone;
+    state = State::none;
     isTouching = false;
 }

@@ -9,7 +9,7 @@
 #include <functional>
 
 // The argument of onSwipe; 0 is never reported. Up is towards larger y, right towards larger x.
-enum class SwipeDirection : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
+enum class SwipeDirection : int { none = 0, up = 1, down = 2, left = 3, right = 4 };
 
 // Owned by the event dispatcher while registered (and by the touch it tracks); its long-tap poll
 // runs on the scheduler with the listener as a weak target and never outlives it.
@@ -44,7 +44,7 @@ protected:
     bool init();
 
 private:
-    enum State : int { kNone = 0, kLongTap = 2, kSwipe = 3 };
+    enum class State { none = 0, longTap = 2, swipe = 3 };
 
     bool touchBegan(engine::Touch* touch);
     void touchMoved(engine::Touch* touch);
@@ -57,6 +57,6 @@ private:
     uint64_t touchDownTime = 0;
     engine::Vec2 startLocation;
     engine::Vec2 currentLocation;
-    int state = kNone;
+    State state = State::none;
     bool isTouching = false;
 };

@@ -1,8 +1,10 @@
 // The header bar and its back button.
 #include "HeaderLayer.h"
 
+#include "CurrentScreenLayer.h"
+#include "Device.h"
 #include "ScreenSwitch.h"
-#include "UtilClass.h"
+#include "ScreenTeardown.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -18,10 +20,10 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagMenu = 2;
-const int kTagTitle = 3;
-const int kTagBtnBack = 8;
+constexpr int kTagBg = 1;
+constexpr int kTagMenu = 2;
+constexpr int kTagTitle = 3;
+constexpr int kTagBtnBack = 8;
 
 struct HeaderKind {
     const char* title;
@@ -30,9 +32,9 @@ struct HeaderKind {
 
 // Indexed by the header type.
 const HeaderKind kHeaderKinds[] = {
-    {"Unit", ScreenTarget::MainScene},       {"Status", ScreenTarget::UnitScene},
-    {"Collection", ScreenTarget::MainScene}, {"Achivment", ScreenTarget::MainScene},
-    {"Extra", ScreenTarget::TopScene},       {"Extra", ScreenTarget::ModeSelectScene},
+    {"Unit", ScreenTarget::mainScene},       {"Status", ScreenTarget::unitScene},
+    {"Collection", ScreenTarget::mainScene}, {"Achivment", ScreenTarget::mainScene},
+    {"Extra", ScreenTarget::topScene},       {"Extra", ScreenTarget::modeSelectScene},
 };
 
 std::optional<HeaderKind> headerKind(int type) {
@@ -59,7 +61,7 @@ bool HeaderLayer::initWithType(int type) {
 }
 
 HeaderLayer::~HeaderLayer() {
-    UtilClass::fnc_purgeCaches(nullptr, UtilClass::PurgeTextures::AllAfterChildren);
+    ScreenTeardown::fnc_purgeCaches(nullptr, ScreenTeardown::PurgeTextures::allAfterChildren);
 }
 
 void HeaderLayer::fnc_SetLayout(int type) {
@@ -92,8 +94,8 @@ void HeaderLayer::fnc_SetLayout(int type) {
 }
 
 void HeaderLayer::fnc_PushBtn(Ref*, int tag) {
-    Node* current = UtilClass::CurrentScreenLayer();
-    UtilClass::fnc_playEffect("res/SE/Select.mp3");
+    Node* current = CurrentScreenLayer();
+    Device::fnc_playEffect("res/SE/Select.mp3");
     if (tag != kTagBtnBack) return;
     // A type without a back target only sounds.
     const std::optional<HeaderKind> kind = headerKind(HeaderType);

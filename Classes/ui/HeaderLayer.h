@@ -18,9 +18,9 @@ public:
     virtual bool initWithType(int type);
     ~HeaderLayer() override;
 
-    // Menu (back button, tag 8), background and title. Types 0-5 name the title; others none.
+    // Menu (back button), background and title. Types 0-5 name the title; others none.
     void fnc_SetLayout(int type);
-    // Plays the select sound when sound is on; tag 8 leaves for the type's back target.
+    // Plays the select sound when sound is on; the back button leaves for the type's back target.
     void fnc_PushBtn(engine::Ref* sender, int tag);
 
 protected:

@@ -1,7 +1,8 @@
 // The warning toast and its fade.
 #include "KeikokuLayer.h"
 
-#include "UtilClass.h"
+#include "Device.h"
+#include "ScreenTeardown.h"
 
 #include "Action.h"
 #include "Director.h"
@@ -14,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-const int kTagWindow = 1;
-const int kTagMessage = 2;
+constexpr int kTagWindow = 1;
+constexpr int kTagMessage = 2;
 const float kFadeSeconds = 3.5f;
 
 Action* fadeAndGo() { return Sequence::create(FadeOut::create(kFadeSeconds), RemoveSelf::create()); }
@@ -31,7 +32,7 @@ KeikokuLayer* KeikokuLayer::create(const std::string& message) {
 }
 
 const char* KeikokuLayer::fnc_saveFailedText() {
-    return UtilClass::isJapaneseDevice() ? "セーブデータを読み書きできません。" : "The saved game cannot be read or written .";
+    return Device::isJapaneseDevice() ? "セーブデータを読み書きできません。" : "The saved game cannot be read or written .";
 }
 
 bool KeikokuLayer::initWithMessage(const std::string& message) {
@@ -42,7 +43,7 @@ bool KeikokuLayer::initWithMessage(const std::string& message) {
 }
 
 KeikokuLayer::~KeikokuLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void KeikokuLayer::fnc_SetLayout(const std::string& message) {

@@ -5,11 +5,11 @@
 
 using namespace engine;
 
-bool ListRow::initRow(int id, int index) {
+bool ListRow::initRow(int rowId, int rowIndex) {
     if (!Layer::init()) return false;
     visibleSize = Director::getInstance()->getVisibleSize();
-    m_id = id;
-    m_index = index;
+    id = rowId;
+    index = rowIndex;
     fnc_SetLayout();
     return true;
 }

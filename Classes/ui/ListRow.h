@@ -14,9 +14,9 @@ protected:
     ListRow() = default;
     // The engine's layer set-up, the visible size, the record's id and the row's place, then
     // fnc_SetLayout. False when the layer set-up fails.
-    bool initRow(int id, int index);
+    bool initRow(int rowId, int rowIndex);
 
     engine::Size visibleSize;
-    int m_id = 0;
-    int m_index = 0;
+    int id = 0;
+    int index = 0;
 };

@@ -2,9 +2,9 @@
 #include "MoneyLayer.h"
 
 #include "DBRows.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Director.h"
 #include "Label.h"
@@ -18,9 +18,9 @@ using namespace engine;
 
 namespace {
 
-const int kTagBg = 1;
-const int kTagGold = 2;
-const int kTagSoul = 3;
+constexpr int kTagBg = 1;
+constexpr int kTagGold = 2;
+constexpr int kTagSoul = 3;
 const char* const kFont = "fonts/Times New Roman.ttf";
 
 std::string pad(int64_t value) {
@@ -67,7 +67,7 @@ bool MoneyLayer::initWithType(int type) {
 }
 
 MoneyLayer::~MoneyLayer() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::AllBeforeChildren);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::allBeforeChildren);
 }
 
 void MoneyLayer::fnc_SetLayout() {

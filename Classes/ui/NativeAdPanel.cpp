@@ -86,8 +86,8 @@ void NativeAdPanel::fill(ImobileNativeAds* ads, const Size& visible, float image
 }
 
 void NativeAdPanel::setAds(ImobileNativeAds* ads) {
-    if (ads == m_ads) return;
+    if (ads == heldAds) return;
     if (ads != nullptr) ads->retain();
-    if (m_ads != nullptr) m_ads->release();
-    m_ads = ads;
+    if (heldAds != nullptr) heldAds->release();
+    heldAds = ads;
 }

@@ -47,7 +47,7 @@ public:
     void fill(ImobileNativeAds* ads, const engine::Size& visible, float imageTop);
     // Retains the new result (null allowed) and releases the old one.
     void setAds(ImobileNativeAds* ads);
-    ImobileNativeAds* getAds() const { return m_ads; }
+    ImobileNativeAds* getAds() const { return heldAds; }
 
     engine::Label* Title = nullptr;
     engine::Label* Sponsored = nullptr;
@@ -55,5 +55,5 @@ public:
     engine::Menu* ClickMask = nullptr;
 
 private:
-    ImobileNativeAds* m_ads = nullptr;
+    ImobileNativeAds* heldAds = nullptr;
 };

@@ -1,7 +1,7 @@
 // The first steps of every screen's init and its music.
 #include "ScreenSetUp.h"
 
-#include "UtilClass.h"
+#include "Device.h"
 
 #include "Director.h"
 #include "SimpleAudioEngine.h"
@@ -16,5 +16,5 @@ bool ScreenSetUp::begin(Layer* screen, const char* name, Size& visibleSize) {
 }
 
 void ScreenSetUp::playMusic(const char* path) {
-    if (UtilClass::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(path, true);
+    if (Device::isSoundOn()) SimpleAudioEngine::getInstance()->playBackgroundMusic(path, true);
 }

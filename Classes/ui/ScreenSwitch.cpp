@@ -23,12 +23,12 @@ namespace {
 
 const char* targetName(ScreenTarget target) {
     switch (target) {
-        case ScreenTarget::TopScene: return "TopScene";
-        case ScreenTarget::MainScene: return "MainScene";
-        case ScreenTarget::UnitScene: return "UnitScene";
-        case ScreenTarget::CollectionScene: return "CollectionScene";
-        case ScreenTarget::AchivmentScene: return "AchivmentScene";
-        case ScreenTarget::ModeSelectScene: return "ModeSelectScene";
+        case ScreenTarget::topScene: return "TopScene";
+        case ScreenTarget::mainScene: return "MainScene";
+        case ScreenTarget::unitScene: return "UnitScene";
+        case ScreenTarget::collectionScene: return "CollectionScene";
+        case ScreenTarget::achivmentScene: return "AchivmentScene";
+        case ScreenTarget::modeSelectScene: return "ModeSelectScene";
     }
     return "?";
 }
@@ -36,12 +36,12 @@ const char* targetName(ScreenTarget target) {
 // A new scene of the target, built by its createScene.
 Scene* newScene(ScreenTarget target) {
     switch (target) {
-        case ScreenTarget::MainScene: return MainScene::createScene();
-        case ScreenTarget::TopScene: return TopScene::createScene();
-        case ScreenTarget::ModeSelectScene: return ModeSelectScene::createScene();
-        case ScreenTarget::UnitScene: return UnitScene::createScene();
-        case ScreenTarget::CollectionScene: return CollectionScene::createScene();
-        case ScreenTarget::AchivmentScene: return AchivmentScene::createScene();
+        case ScreenTarget::mainScene: return MainScene::createScene();
+        case ScreenTarget::topScene: return TopScene::createScene();
+        case ScreenTarget::modeSelectScene: return ModeSelectScene::createScene();
+        case ScreenTarget::unitScene: return UnitScene::createScene();
+        case ScreenTarget::collectionScene: return CollectionScene::createScene();
+        case ScreenTarget::achivmentScene: return AchivmentScene::createScene();
     }
     ENGINE_CHECK(false, "ScreenSwitch: unknown screen target");
     return nullptr;

@@ -7,7 +7,7 @@ class Node;
 }  // namespace engine
 
 // The screens a header, the bottom bar or a back key can lead to.
-enum class ScreenTarget { TopScene, MainScene, UnitScene, CollectionScene, AchivmentScene, ModeSelectScene };
+enum class ScreenTarget { topScene, mainScene, unitScene, collectionScene, achivmentScene, modeSelectScene };
 
 // Stops the music when asked, removes every child of `leaving` and then `leaving` itself with
 // clean-up, empties the texture cache, purges the cached data, pops the running scene and

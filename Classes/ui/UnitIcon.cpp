@@ -2,9 +2,9 @@
 #include "UnitIcon.h"
 
 #include "DBRows.h"
+#include "ScreenTeardown.h"
 #include "SelectDB.h"
 #include "StoredNumber.h"
-#include "UtilClass.h"
 
 #include "Action.h"
 #include "Animation.h"
@@ -49,7 +49,7 @@ bool UnitIcon::initWithUnit(const std::string& id, int x, int y) {
 }
 
 UnitIcon::~UnitIcon() {
-    UtilClass::fnc_purgeCaches(this, UtilClass::PurgeTextures::UnusedOnly);
+    ScreenTeardown::fnc_purgeCaches(this, ScreenTeardown::PurgeTextures::unusedOnly);
 }
 
 bool UnitIcon::createcharcter() {

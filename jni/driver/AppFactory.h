@@ -8,5 +8,5 @@
 
 using AppFactory = std::function<std::unique_ptr<engine::Application>()>;
 
-// The game's application object.
+// The game's application object, with the bonus check its returns to the foreground run handed in.
 std::unique_ptr<engine::Application> createApplication();

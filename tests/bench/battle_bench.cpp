@@ -9,6 +9,7 @@
 #include "MainScene.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "TempDir.h"
 #include "TopScene.h"
 #include "Transition.h"
 #include "UserDefault.h"
@@ -17,8 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using namespace engine;
@@ -31,12 +30,10 @@ const float kFrame = 1.f / 55;
 // 31 units walk the field. Without a view a frame runs the logic only.
 class BattleField {
 public:
-    explicit BattleField(bool rendered) {
-        char pattern[] = "/tmp/morvel_bench_XXXXXX";
-        m_root = mkdtemp(pattern);
+    explicit BattleField(bool rendered) : m_tmp("bench") {
         FileUtils::getInstance()->setAssetRoot(MORVEL_ASSET_DIR);
-        FileUtils::getInstance()->setWritablePath(m_root + "/data");
-        UserDefault::getInstance()->setFilePath(m_root + "/UserDefault.xml");
+        FileUtils::getInstance()->setWritablePath(m_tmp.path() + "/data");
+        UserDefault::getInstance()->setFilePath(m_tmp.path() + "/UserDefault.xml");
         if (rendered) {
             GLView::setHeadless(true);
             GLView* view = GLView::create("Morvel");
@@ -61,18 +58,17 @@ public:
 
     ~BattleField() {
         Director::getInstance()->reset();
-        std::filesystem::remove_all(m_root);
     }
 
 private:
     void exec(const std::string& sql) {
         sqlite3* db = nullptr;
-        sqlite3_open((m_root + "/data/GameDate.db").c_str(), &db);
+        sqlite3_open((m_tmp.path() + "/data/GameDate.db").c_str(), &db);
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
 
-    std::string m_root;
+    testsupport::TempDir m_tmp;
 };
 
 void BM_BattleFrameLogic(benchmark::State& state) {

@@ -1,7 +1,6 @@
 // Database timings: a first start (create + import of the shipped data), one typical query and
 // one typical update, each including its own open and close.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "SelectDB.h"
+#include "TempDir.h"
 #include "UpdateDB.h"
 
 namespace {
@@ -17,22 +17,16 @@ namespace {
 // A scratch writable folder holding the database for one benchmark; removed afterwards.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/morvel_db_bench_XXXXXX";
-        m_dir = mkdtemp(pattern) ? pattern : "/tmp/morvel_db_bench";
+    ScratchFolder() : m_dir("db-bench") {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setAssetRoot(MORVEL_ASSET_DIR);
-        files->setWritablePath(m_dir);
+        files->setWritablePath(m_dir.path());
     }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-        engine::LogCapture::clear();
-    }
+    ~ScratchFolder() { engine::LogCapture::clear(); }
     std::string dbFile() const { return engine::FileUtils::getInstance()->getWritablePath() + "GameDate.db"; }
 
 private:
-    std::string m_dir;
+    testsupport::TempDir m_dir;
 };
 
 void BM_DbFirstStart(benchmark::State& state) {

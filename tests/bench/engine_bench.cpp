@@ -8,13 +8,12 @@
 #include "Renderer.h"
 #include "Scene.h"
 #include "Sprite.h"
+#include "TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,8 +25,8 @@ constexpr int kSprites = 500;
 // Builds the scene once per run: a 32x32 half-transparent image, sprites in a grid, each
 // walking back and forth and fading, like units on the battle field.
 void runSpriteScene(benchmark::State& state, bool draw) {
-    const fs::path dir = fs::temp_directory_path() / ("engine_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("engine-bench");
+    const fs::path dir = tmp.path();
     {
         Renderer canvas(32, 32);
         canvas.fillRect(Affine::translation(4, 4), Size(24, 24), Color3B(200, 120, 40), 255);
@@ -64,7 +63,6 @@ void runSpriteScene(benchmark::State& state, bool draw) {
     state.counters["budget_ms"] = 1000.0 / 55;
     director->reset();
     FileUtils::getInstance()->setAssetRoot(oldRoot);
-    fs::remove_all(dir);
 }
 
 void BM_EngineFrame500SpritesLogicOnly(benchmark::State& state) { runSpriteScene(state, false); }

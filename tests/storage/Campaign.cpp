@@ -2,6 +2,9 @@
 #include "Campaign.h"
 
 #include "DBStatement.h"
+#include "DbCheck.h"
+#include "DesignPoints.h"
+#include "TempDir.h"
 #include "Director.h"
 #include "Driver.h"
 #include "Log.h"
@@ -30,22 +33,10 @@ namespace campaign {
 namespace {
 
 const int64_t kStartClock = 1700000000;
-// Design points of the buttons the session taps.
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kTitleConfig(410, 510);
-const Vec2 kConfigThird(240, 410);
-const Vec2 kDialogYes(345, 455);
-const Vec2 kField(240, 600);
-const Vec2 kBarUnit(146, 130);
-const Vec2 kBarCollection(239, 130);
-const Vec2 kHeaderBack(45, 765);
-const Vec2 kRowAdd1(215, 583);
-const Vec2 kRowAdd10(215, 548);
-const Vec2 kRowStatus(424, 580);
-const Vec2 kStatusTensei(378, 635);
+using namespace testsupport::points;
+
+// The bonus panel's HP row, which the session buys.
 const Vec2 kBonusHp(378, 490);
-const Vec2 kBonusClose(240, 155);
 
 const char* const kTables[] = {"dbver",      "stage",      "user",      "unit",      "monster",
                                "lvup",       "collection", "temp_collection", "temp_unit", "temp_enemy",
@@ -101,6 +92,12 @@ std::string one(const std::string& dbFile, const std::string& sql, std::string* 
     return r.empty() ? "<no row>" : r.front();
 }
 
+// The integrity check on a connection neither counted nor faulted.
+std::string integrity(const std::string& dbFile) {
+    simdisk::Quiet quiet;
+    return testsupport::integrityCheck(dbFile);
+}
+
 // The session's own writes are opened as the game opens its file, counted like the game's.
 void gameExec(const std::string& dbFile, const std::string& sql) {
     DBConnection db(dbFile, false);
@@ -145,7 +142,7 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
         if (error.empty() && got != want) error = sql + ": expected " + want + ", got " + got;
         return error.empty();
     };
-    if (!expect("PRAGMA integrity_check", "ok")) return error;
+    if (const std::string check = integrity(db); check != "ok") return "the database is damaged: " + check;
     if (!expect("SELECT count(*) FROM user", "1")) return error;
     if (!expect("SELECT moneyA BETWEEN 0 AND 9999 AND moneyB BETWEEN 0 AND 9999 AND moneyC BETWEEN 0 AND 9999 "
                 "AND moneyD BETWEEN 0 AND 9999 AND soulA BETWEEN 0 AND 9999 FROM user",
@@ -171,17 +168,11 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
         if (line.find("failed") != std::string::npos && (!allow.emptyDbKeptAside || line.find("SELECT") == std::string::npos) &&
             (!allow.importRefused || line != "fnc_dbMntV1 failed, rolled back"))
             return "the next start logged: " + line;
-    if (!expect("PRAGMA integrity_check", "ok")) return error;
+    if (const std::string check = integrity(db); check != "ok") return "the database is damaged: " + check;
     return "";
 }
 
 }  // namespace
-
-std::string makeDir(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("morvel-") + tag + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern + "/";
-}
 
 size_t dbState(const std::string& dbFile) {
     std::error_code ec;
@@ -307,7 +298,8 @@ Recording record(const simdisk::Plan& plan, const std::vector<long>& snapshots, 
         }
     });
     simdisk::setPlan(plan);
-    std::string dir = makeDir("record");
+    const testsupport::TempDir tmp("record");
+    const std::string dir = tmp.path() + "/";
     simdisk::setSnapshots(snapshots, [&](long at) {
         simdisk::copyAsCut(dir, snapshotDir + std::to_string(at) + "/", static_cast<unsigned>(at));
     });
@@ -316,7 +308,6 @@ Recording record(const simdisk::Plan& plan, const std::vector<long>& snapshots, 
     rec.kinds = simdisk::history();
     simdisk::setCheckpointHook(nullptr);
     simdisk::setPlan(simdisk::Plan());
-    fs::remove_all(dir);
     return rec;
 }
 
@@ -339,9 +330,8 @@ std::string checkNextStart(const std::string& dataDir, const Recording& rec, lon
     const std::string db = dataDir + "GameDate.db";
     std::error_code ec;
     if (fs::exists(db, ec) && fs::file_size(db, ec) > 0) {
-        std::string error;
-        std::string check = one(db, "PRAGMA integrity_check", &error);
-        if (!error.empty() || check != "ok") return "the database is damaged: " + error + check;
+        const std::string check = integrity(db);
+        if (check != "ok") return "the database is damaged: " + check;
     }
     size_t state = dbState(db);
     size_t j = 0;

@@ -32,9 +32,6 @@ struct Recording {
     std::vector<std::string> sessionLog;  // what the session reached, for the session's own check
 };
 
-// A fresh folder under the system's temporary folder (removed by the caller).
-std::string makeDir(const char* tag);
-
 // Plays the session on the game in `dataDir`, with the plan already in force. Marks the player
 // actions and notes milestones in `rec` when given; ends early at a milestone where `stop` says so.
 void playSession(const std::string& dataDir, Recording* rec, const std::function<bool()>& stop = nullptr);

@@ -3,6 +3,9 @@
 // empty text). Each must start, reach the main screen, store a level-up and a stage clear, and
 // keep the player's files.
 #include "Campaign.h"
+#include "DbCheck.h"
+#include "DesignPoints.h"
+#include "TempDir.h"
 
 #include "Driver.h"
 #include "Log.h"
@@ -22,24 +25,13 @@
 namespace fs = std::filesystem;
 using engine::Vec2;
 using namespace campaign;
+using namespace testsupport::points;
 
 namespace {
 
 const int64_t kSaveClock = 1700000000;
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kField(240, 600);
-const Vec2 kBarUnit(146, 130);
-const Vec2 kHeaderBack(45, 765);
-const Vec2 kTitleExtra(350, 240);
-const Vec2 kFirstCourse(240, 600);
-// The party grid's first two cells.
-const Vec2 kPartyCells[] = {Vec2(90, 395), Vec2(195, 395)};
-const Vec2 kSortie(240, 555);
-const Vec2 kExtraSettings(415, 735);
-const Vec2 kRetire(240, 410);
 // The +1 level buttons of the unit list's first two rows.
-const Vec2 kRowsAdd1[] = {Vec2(215, 583), Vec2(215, 469)};
+const Vec2 kRowsAdd1[] = {kRowAdd1, Vec2(215, 469)};
 
 // The bad values as SQL literals and as the text of a preference entry ("" for NULL: no value).
 const struct {
@@ -142,9 +134,10 @@ bool logged(const std::string& piece) {
 // A played save: the first start, some progress, a battle left with its monsters and a running
 // power-up saved, a row in temp_unit, preferences of every kind written.
 const std::string& playedSaveDir() {
+    static const testsupport::TempDir save("badvalue-save");
     static std::string dir;
     if (!dir.empty()) return dir;
-    dir = makeDir("badvalue-save");
+    dir = save.path() + "/";
     const std::string db = dir + "GameDate.db";
     {
         Driver d(configFor(dir, kSaveClock));
@@ -194,16 +187,16 @@ std::string visitsExtraMode(Driver& d) {
     d.tap(kTitleExtra);
     d.frames(1);
     if (screenName(d) != "ModeSelectScene") return "no course choice: " + screenName(d);
-    d.tap(kFirstCourse);
+    d.tap(courseButton(1));
     d.frames(1);
     if (screenName(d) != "ModeUnitSelect") return "no party choice: " + screenName(d);
-    for (const Vec2& cell : kPartyCells) d.tap(cell);
+    for (int j : {0, 1}) d.tap(partyCell(j));
     d.tap(kSortie);
     d.frames(1);
     if (screenName(d) != "ExtraGameScene") return "no extra battle: " + screenName(d);
     d.wait(4.0);
-    d.tap(kExtraSettings);
-    d.tap(kRetire);
+    d.tap(kSettings);
+    d.tap(kConfigThird);
     d.frames(2);
     if (screenName(d) != "TopScene") return "no title after retiring: " + screenName(d);
     d.tap(kDialogOk);
@@ -213,7 +206,8 @@ std::string visitsExtraMode(Driver& d) {
 // Start, the extra mode, the main screen, one level-up and one stage clear stored, the files kept:
 // "" or what failed.
 std::string playsOn(const Case& c) {
-    const std::string dir = makeDir("badvalue");
+    const testsupport::TempDir tmp("badvalue");
+    const std::string dir = tmp.path() + "/";
     const std::string db = dir + "GameDate.db";
     const std::string prefs = dir + "UserDefault.xml";
     fs::copy_file(playedSaveDir() + "GameDate.db", db);
@@ -255,7 +249,7 @@ std::string playsOn(const Case& c) {
         cleared = one(db, "SELECT stage_id FROM user WHERE rowid = (SELECT max(rowid) FROM user)") != stage;
     }
     if (!cleared || logged("clear not stored")) return "no stage clear stored from stage " + stage;
-    if (one(db, "PRAGMA integrity_check") != "ok") return "the database is damaged";
+    if (testsupport::integrityCheck(db) != "ok") return "the database is damaged";
 
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
@@ -265,7 +259,6 @@ std::string playsOn(const Case& c) {
             readFile(entry.path().string()).find(prefEntry(c.prefKey, c.prefValue)) == std::string::npos)
             return "the preference file kept aside lost the entry";
     }
-    fs::remove_all(dir);
     return "";
 }
 
@@ -305,5 +298,4 @@ TEST(StorageBadValues, EveryBadStoredValuePlaysOn) {
     std::cout << "bad stored values (tried / played on):\n";
     for (const auto& [group, counts] : table)
         std::cout << "  " << group << ": " << counts.first << " / " << counts.second << "\n";
-    fs::remove_all(playedSaveDir());
 }

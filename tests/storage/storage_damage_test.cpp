@@ -4,6 +4,7 @@
 #include "Campaign.h"
 
 #include "Log.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,14 @@ std::string keptAs(const std::string& dir, const std::string& bytes, const std::
 std::string playedSave() {
     static std::string bytes;
     if (bytes.empty()) {
-        std::string dir = makeDir("save");
+        const testsupport::TempDir tmp("save");
+        const std::string dir = tmp.path() + "/";
         EXPECT_EQ(checkPlayable(dir), "");
         sqlite3* db = nullptr;
         sqlite3_open((dir + "GameDate.db").c_str(), &db);
         sqlite3_exec(db, "UPDATE user SET soulA = 77, stage_id = 3", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         bytes = readFile(dir + "GameDate.db");
-        fs::remove_all(dir);
     }
     return bytes;
 }
@@ -134,7 +135,8 @@ TEST(StorageDamage, DamagedDataFilesAreKeptAsideAndTheGamePlays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ++tried;
-        std::string dir = makeDir("damage");
+        const testsupport::TempDir tmp("damage");
+        const std::string dir = tmp.path() + "/";
         const std::string path = dir + c.file;
         c.make(path);
         std::string original = fs::is_regular_file(fs::symlink_status(path)) ? readFile(path) : "";
@@ -154,7 +156,6 @@ TEST(StorageDamage, DamagedDataFilesAreKeptAsideAndTheGamePlays) {
                         !fs::is_regular_file(fs::symlink_status(entry.path()));
             EXPECT_TRUE(kept) << "the folder or link in the file's place is gone";
         }
-        fs::remove_all(dir);
     }
     std::cout << "damaged data files: " << tried << " tried\n";
 }
@@ -194,7 +195,8 @@ TEST(StorageDamage, DamagedMasterDataKeepsTheSave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        std::string root = makeDir("csv");
+        const testsupport::TempDir tmp("csv");
+        const std::string root = tmp.path() + "/";
         fs::create_directories(root + "assets/CSV");
         fs::create_directory_symlink(fs::path(MORVEL_ASSET_DIR) / "res", root + "assets/res");
         for (const auto& entry : fs::directory_iterator(std::string(MORVEL_ASSET_DIR) + "CSV"))
@@ -226,6 +228,5 @@ TEST(StorageDamage, DamagedMasterDataKeepsTheSave) {
             << "version and the player's stage";
         sqlite3_finalize(stmt);
         sqlite3_close(db);
-        fs::remove_all(root);
     }
 }

@@ -6,12 +6,12 @@
 #include "Log.h"
 #include "SelectDB.h"
 #include "UpdateDB.h"
+#include "TempDir.h"
 #include "UserDefault.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <iostream>
@@ -68,7 +68,8 @@ TEST(StorageIoError, FailedWriteSyncOrOpenIsLoggedAndLosesOnlyItself) {
         plan.fault = simdisk::Fault::Fail;
         plan.at = points[i];
         plan.error = i % 2 ? ENOSPC : EIO;
-        std::string dir = makeDir("ioerror");
+        const testsupport::TempDir tmp("ioerror");
+        const std::string dir = tmp.path() + "/";
         Recording seen;
         const long stopAfter = points[i] + 40;
         const bool inReset = points[i] > reset->from && points[i] <= reset->to;
@@ -115,7 +116,6 @@ TEST(StorageIoError, FailedWriteSyncOrOpenIsLoggedAndLosesOnlyItself) {
         Allow allow;
         allow.emptyDbKeptAside = true;
         if (result.empty()) result = checkPlayable(dir, allow);
-        std::filesystem::remove_all(dir);
         return result;
     });
     size_t handled = 0;

@@ -2,12 +2,12 @@
 // intact database holding a state some commit left, the old or the new preference store, one
 // consistent player state, and plays on.
 #include "Campaign.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <sys/wait.h>
 
@@ -67,14 +67,14 @@ Tally campaignOf(simdisk::Fault fault, size_t count, unsigned seed) {
         for (long k = a.from + 1; k <= a.to; k += step) points.push_back(k);
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
-    std::string snapshots = makeDir("snapshots");
+    const testsupport::TempDir tmp("snapshots");
+    const std::string snapshots = tmp.path() + "/";
     Recording rec = record(plan, points, snapshots);
     expectSessionPlayed(rec);
     EXPECT_EQ(rec.ops, dry.ops) << "the session is not repeatable";
     std::vector<std::string> results = runForked(points.size(), workers(), [&](size_t i) {
         return checkNextStart(snapshots + std::to_string(points[i]) + "/", rec, points[i]);
     });
-    std::filesystem::remove_all(snapshots);
     return tally(points, results);
 }
 
@@ -92,12 +92,12 @@ TEST(StorageKill, RealKillsLeaveWhatTheCopiesShow) {
         simdisk::Plan plan;
         plan.fault = simdisk::Fault::Kill;
         plan.at = points[i];
-        std::string dir = makeDir("kill");
+        const testsupport::TempDir tmp("kill");
+        const std::string dir = tmp.path() + "/";
         int status = runSessionChild(dir, plan);
         std::string result = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
                                  ? checkNextStart(dir, rec, points[i])
                                  : "the session did not reach the kill (status " + std::to_string(status) + ")";
-        std::filesystem::remove_all(dir);
         return result;
     });
     report("real kills", tally(points, results));

@@ -3,17 +3,21 @@
 // its folder's sync failed is stored; one whose journal is left behind is not.
 #include "Campaign.h"
 
+#include "DbCheck.h"
+#include "DesignPoints.h"
 #include "Driver.h"
 #include "GameTestSupport.h"
+#include "Labels.h"
 #include "Label.h"
 #include "Log.h"
+#include "MainScene.h"
 #include "ScrollView.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -24,19 +28,10 @@
 
 using engine::Vec2;
 using simdisk::Op;
+using namespace testsupport::points;
 
 namespace {
 
-const Vec2 kDialogOk(235, 455);
-const Vec2 kTitleStart(250, 360);
-const Vec2 kTitleConfig(410, 510);
-const Vec2 kConfigThird(240, 410);
-const Vec2 kDialogYes(345, 455);
-const Vec2 kBarUnit(146, 130);
-const Vec2 kRowAdd1(215, 583);
-const Vec2 kBarCollection(239, 130);
-const Vec2 kField(240, 600);
-const int kTagBattle = 8;
 const char* const kSaveFailed = "The saved game cannot be read or written .";
 
 const char* const kStoredLine = "DBTransaction: stored although the commit reported an error";
@@ -80,6 +75,10 @@ public:
         simdisk::Quiet quiet;
         return testsupport::sqlOne(db(), query);
     }
+    void expectIntact() const {
+        simdisk::Quiet quiet;
+        testsupport::expectIntact(db());
+    }
     void exec(const std::string& statements) const {
         simdisk::Quiet quiet;
         testsupport::sqlExec(db(), statements);
@@ -90,13 +89,11 @@ public:
     std::string rowLabel(int tag) const {
         auto* scroll = screen() ? dynamic_cast<engine::ScrollView*>(screen()->getChildByTag(5)) : nullptr;
         engine::Node* row = scroll ? scroll->getInnerContainer()->getChildAt(0)->getChildByTag(100) : nullptr;
-        auto* label = row ? dynamic_cast<engine::Label*>(row->getChildByTag(tag)) : nullptr;
-        return label ? label->getString() : "<none>";
+        return testsupport::labelText(row, tag);
     }
     std::string moneyText() const {
         engine::Node* bar = screen() ? screen()->getChildByTag(4) : nullptr;
-        auto* label = bar ? dynamic_cast<engine::Label*>(bar->getChildByTag(2)) : nullptr;
-        return label ? label->getString() : "<none>";
+        return testsupport::labelText(bar, 2);
     }
     std::vector<std::string> effects() {
         std::vector<std::string> out;
@@ -125,8 +122,7 @@ public:
     std::string shopLabel(int tag) const {
         auto* scroll = screen() ? dynamic_cast<engine::ScrollView*>(screen()->getChildByTag(5)) : nullptr;
         engine::Node* row = scroll ? scroll->getInnerContainer()->getChildAt(0)->getChildAt(0) : nullptr;
-        auto* label = row ? dynamic_cast<engine::Label*>(row->getChildByTag(tag)) : nullptr;
-        return label ? label->getString() : "<none>";
+        return testsupport::labelText(row, tag);
     }
     void tapShopRow() {
         auto* scroll = dynamic_cast<engine::ScrollView*>(screen()->getChildByTag(5));
@@ -134,8 +130,7 @@ public:
     }
     // The battle's stage label on the main screen.
     std::string stageText() const {
-        auto* label = dynamic_cast<engine::Label*>(d.findByTagPath({kTagBattle, 2}));
-        return label ? label->getString() : "<none>";
+        return testsupport::labelText(d.findByTagPath({MainScene::kTagBattle, 2}));
     }
 
     Driver d;
@@ -230,7 +225,7 @@ TEST(StorageReport, LevelUpOnAFailingDiskTellsWhatWasStored) {
                                              : std::vector<std::string>{"The saved game cannot be read or written ."});
                           EXPECT_EQ(p.effects(), r.stored ? std::vector<std::string>{"res/SE/lvup.mp3"}
                                                           : std::vector<std::string>{});
-                          EXPECT_EQ(p.sql("PRAGMA integrity_check"), "ok");
+                          p.expectIntact();
                       });
     }
 }
@@ -244,7 +239,7 @@ TEST(StorageReport, DataResetWhoseFolderSyncFailsIsReportedDone) {
                 EXPECT_NE(p.d.findLabel("Completion"), nullptr);
                 EXPECT_EQ(p.d.findLabel("The game data could not be initialized ."), nullptr);
                 EXPECT_TRUE(logged("fnc_dbReset: stored although the commit reported an error"));
-                EXPECT_EQ(p.sql("PRAGMA integrity_check"), "ok");
+                p.expectIntact();
             });
     }
 }
@@ -410,7 +405,8 @@ TEST(StorageReport, EveryWriteAndSyncOfFourActionsIsToldAsItHappened) {
 
         const std::vector<long> writes = opsOf(dry.kinds, {Op::Write}, 10);
         std::vector<std::string> kept = campaign::runForked(writes.size(), campaign::workers(), [&](size_t i) {
-            const std::string dir = campaign::makeDir("report-kill");
+            const testsupport::TempDir tmp("report-kill");
+            const std::string dir = tmp.path() + "/";
             pid_t pid = ::fork();
             if (pid == 0) {
                 Player p(dir);
@@ -430,7 +426,6 @@ TEST(StorageReport, EveryWriteAndSyncOfFourActionsIsToldAsItHappened) {
             else if (!std::count(dry.states.begin(), dry.states.end(), state))
                 result = "the database holds a state no commit left";
             else result = campaign::checkPlayable(dir);
-            std::filesystem::remove_all(dir);
             return result;
         });
         const Tally kills = tally(act.name, "kill", writes, kept);

@@ -3,11 +3,13 @@
 #include "BalanceSim.h"
 
 #include "BonusLayer.h"
+#include "BonusNotice.h"
 #include "CollectionCellLayer.h"
 #include "CollectionScene.h"
 #include "ConfilmLayer.h"
 #include "DBRows.h"
 #include "Director.h"
+#include "EffectiveStats.h"
 #include "GameApplication.h"
 #include "MainCollectionLayer.h"
 #include "MainScene.h"
@@ -34,14 +36,6 @@ constexpr double kFrame = 1.0 / 55;
 constexpr int kUnits = 31;
 // Taps land on the battle field, clear of every button.
 const Vec2 kFieldPoint(240, 640);
-// Tags of the main screen's power-up bar and its ATK button, the title's start button and the
-// bonus panel's rows.
-constexpr int kTagPowerUpBar = 21;
-constexpr int kTagPowerUpAtk = 4;
-constexpr int kTagTitleStart = 3;
-constexpr int kTagBonusCap = 17;
-constexpr int kTagBonusAtk = 19;
-constexpr int kTagBonusSoul = 21;
 constexpr int64_t kSoulsPrice = 1000;  // the gold of one press of the souls row
 constexpr int kFocus = 5;              // how many of the strongest units the level-ups go to
 constexpr size_t kKeep = 3;            // the strongest units, which never give up levels for souls
@@ -59,6 +53,7 @@ constexpr int64_t kNight = 8 * 3600;
 class ViewlessApp : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
+        UtilClass::fnc_setBonusCheck(BonusNotice::fnc_bonusCheck);
         Director* director = Director::getInstance();
         director->setDisplayStats(false);
         director->setAnimationInterval(static_cast<float>(kFrame));
@@ -96,7 +91,7 @@ struct Unit {
 // shares.
 Unit unitOf(const unit_row& u) {
     const achivment_bonus_row none = {"0", "0", "0"};
-    const int atk = UtilClass::unit_effective_stats(u, none).atk;
+    const int atk = unit_effective_stats(u, none).atk;
     return {toInt(u[0]), toInt(u[6]), toInt(u[7]), atk, toInt(u[17]), toInt(u[22]), toInt(u[20])};
 }
 
@@ -177,7 +172,7 @@ BalanceSim::BalanceSim(Strategy strategy, const std::string& assetDir) : m_strat
     m_driver->launch([] { return std::make_unique<ViewlessApp>(); });
     m_driver->frames(2);
     closeNotices();
-    if (auto* title = dynamic_cast<TopScene*>(screenLayer())) title->fnc_PushBtn(nullptr, kTagTitleStart);
+    if (auto* title = dynamic_cast<TopScene*>(screenLayer())) title->fnc_PushBtn(nullptr, TopScene::kTagBtnStart);
     m_driver->frames(2);
     if (m_strategy.levels) shop();
 }
@@ -285,7 +280,7 @@ void BalanceSim::shop() {
         buySouls();
         buyPowerUps();
     }
-    if (Node* here = screenLayer()) ScreenSwitch(here, ScreenTarget::MainScene, false);
+    if (Node* here = screenLayer()) ScreenSwitch(here, ScreenTarget::mainScene, false);
     m_driver->frames(1);
     closeNotices();
 }
@@ -323,7 +318,7 @@ void BalanceSim::buyPowerUps() {
     };
     int kind = next();
     if (kind == 0 || currentSouls() < (powerUpLevel(kind) + 1) * 3) return;
-    if (!ScreenSwitch(screenLayer(), ScreenTarget::CollectionScene, false)) return;
+    if (!ScreenSwitch(screenLayer(), ScreenTarget::collectionScene, false)) return;
     m_driver->frames(1);
     for (;;) {
         kind = next();
@@ -377,7 +372,7 @@ bool BalanceSim::pressAndBuyBack(int unitId, int tag) {
 void BalanceSim::buyBonusRows() {
     if (powerUpLevel(kMeteorKind) < 10) return;
     for (const Unit& u : strongest(kKeep)) {
-        if (u.lv >= 10 * (u.atkSoul + 1) && currentSouls() >= u.atkSoul + 1) pressAndBuyBack(u.id, kTagBonusAtk);
+        if (u.lv >= 10 * (u.atkSoul + 1) && currentSouls() >= u.atkSoul + 1) pressAndBuyBack(u.id, BonusLayer::kTagBtnAtk);
     }
 }
 
@@ -391,7 +386,7 @@ void BalanceSim::buySouls() {
         const Unit* donor = nullptr;
         for (size_t i = kKeep; i < units.size(); ++i)
             if (units[i].lv >= 10 && (!donor || units[i].lv > donor->lv)) donor = &units[i];
-        if (!donor || !pressBonusRow(donor->id, kTagBonusSoul)) return;
+        if (!donor || !pressBonusRow(donor->id, BonusLayer::kTagBtnSoul)) return;
     }
 }
 
@@ -399,7 +394,7 @@ void BalanceSim::buySouls() {
 // would otherwise go to weaker units) and the souls and the ten levels to buy back are there.
 void BalanceSim::reincarnate() {
     for (const Unit& u : strongest(kKeep)) {
-        if (u.lv >= u.cap && currentSouls() >= u.cap / 10) pressAndBuyBack(u.id, kTagBonusCap);
+        if (u.lv >= u.cap && currentSouls() >= u.cap / 10) pressAndBuyBack(u.id, BonusLayer::kTagBtnCap);
     }
 }
 
@@ -408,9 +403,9 @@ void BalanceSim::boostIfStuck() {
     if (m_playTime - m_stageSince < 60 || powerUpLevel(kAtkKind) < 1) return;
     auto* main = dynamic_cast<MainScene*>(screenLayer());
     if (!main) return;
-    auto* bar = dynamic_cast<MainCollectionLayer*>(main->getChildByTag(kTagPowerUpBar));
+    auto* bar = dynamic_cast<MainCollectionLayer*>(main->getChildByTag(MainScene::kTagCollection));
     if (!bar) return;
     const int before = currentSouls();
-    bar->fnc_PushBtn(nullptr, kTagPowerUpAtk);
+    bar->fnc_PushBtn(nullptr, MainCollectionLayer::kTagBtnBase + kAtkKind);
     m_soulsSpent += std::max(0, before - currentSouls());
 }

@@ -2,11 +2,9 @@
 #include "GameTestSupport.h"
 
 #include "CreateDB.h"
-#include "KeikokuLayer.h"
 
 #include "Director.h"
 #include "GLView.h"
-#include "Label.h"
 #include "Scene.h"
 
 #include <gtest/gtest.h>
@@ -98,16 +96,6 @@ engine::Layer* pushNamedScreen(Driver& driver, const std::string& name) {
     engine::Director::getInstance()->pushScene(scene);
     driver.frames(1);
     return screen;
-}
-
-std::vector<std::string> toastTexts(const engine::Node* screen) {
-    std::vector<std::string> out;
-    if (!screen) return out;
-    for (engine::Node* child : screen->getChildren()) {
-        if (!dynamic_cast<KeikokuLayer*>(child)) continue;
-        if (auto* label = dynamic_cast<engine::Label*>(child->getChildByTag(2))) out.push_back(label->getString());
-    }
-    return out;
 }
 
 bool HostApp::applicationDidFinishLaunching() {

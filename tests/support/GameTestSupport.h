@@ -1,6 +1,6 @@
 // Helpers shared by the tests that run the game: direct SQLite reads and writes, a fresh install
-// started on the driver, pushed screens and their toasts, a minimal host application, and scoped
-// environment settings.
+// started on the driver, pushed screens, a minimal host application, and scoped environment
+// settings.
 #pragma once
 
 #include "Application.h"
@@ -43,9 +43,6 @@ void launchGame(std::unique_ptr<Driver>& driver, engine::LanguageType language);
 
 // Pushes a new scene holding one layer named `name`, runs one frame and returns that layer.
 engine::Layer* pushNamedScreen(Driver& driver, const std::string& name);
-
-// The texts of the toasts (KeikokuLayer) on `screen`, bottom first; none when `screen` is null.
-std::vector<std::string> toastTexts(const engine::Node* screen);
 
 // Start-up of a test host: the headless view, the database, and an empty bottom scene that
 // stands for the title the screens under test are pushed over.
