@@ -112,15 +112,6 @@ size_t csvLines(const char* file) {
 
 std::string screenName(const Driver& d) { return d.screenLayer() ? d.screenLayer()->getName() : ""; }
 
-DriverConfig configFor(const std::string& dataDir, int64_t clock) {
-    DriverConfig c;
-    c.dataDir = dataDir;
-    c.assetDir = MORVEL_ASSET_DIR;
-    c.clock = clock;
-    c.language = engine::LanguageType::ENGLISH;
-    return c;
-}
-
 // Files a start moved aside: a fault must never make a good file look damaged.
 std::vector<std::string> setAside(const std::string& dataDir) {
     std::vector<std::string> out;
@@ -173,6 +164,15 @@ std::string consistentAndPlays(Driver& d, const Allow& allow) {
 }
 
 }  // namespace
+
+DriverConfig configFor(const std::string& dataDir, int64_t clock) {
+    DriverConfig c;
+    c.dataDir = dataDir;
+    c.assetDir = MORVEL_ASSET_DIR;
+    c.clock = clock;
+    c.language = engine::LanguageType::ENGLISH;
+    return c;
+}
 
 size_t dbState(const std::string& dbFile) {
     std::error_code ec;

@@ -3,9 +3,11 @@
 // workers that each run one fault point.
 #pragma once
 
+#include "Driver.h"
 #include "SimDisk.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ struct Recording {
     std::vector<Action> actions;
     std::vector<std::string> sessionLog;  // what the session reached, for the session's own check
 };
+
+// The driver set-up of every campaign start: the game in `dataDir` at `clock`, in English.
+DriverConfig configFor(const std::string& dataDir, int64_t clock);
 
 // Plays the session on the game in `dataDir`, with the plan already in force. Marks the player
 // actions and notes milestones in `rec` when given; ends early at a milestone where `stop` says so.

@@ -114,15 +114,6 @@ bool exec(const std::string& dbFile, const std::string& sql) {
     return ok;
 }
 
-DriverConfig configFor(const std::string& dataDir, int64_t clock) {
-    DriverConfig c;
-    c.dataDir = dataDir;
-    c.assetDir = MORVEL_ASSET_DIR;
-    c.clock = clock;
-    c.language = engine::LanguageType::ENGLISH;
-    return c;
-}
-
 std::string screenName(const Driver& d) { return d.screenLayer() ? d.screenLayer()->getName() : ""; }
 
 bool logged(const std::string& piece) {
