@@ -390,13 +390,35 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     if (rects.size() == 1) covers(rects[0]);
     else im.settle();
 
+    // Unfaded and unscaled, the opaque core of a soft-edged image is copied and only the rest
+    // around it is blended.
+    std::vector<PixelRect> blended = rects;
+    if (offset && opacity == 255 && !opaque && rects.size() == 1) {
+        const Rect& c = texture.getOpaqueCore();
+        const int cx0 = static_cast<int>(c.getMinX()) - sx0 - dx, cx1 = static_cast<int>(c.getMaxX()) - sx0 - dx;
+        const int cy0 = static_cast<int>(c.getMinY()) - sy0 - dy, cy1 = static_cast<int>(c.getMaxY()) - sy0 - dy;
+        const PixelRect& r = rects[0];
+        const PixelRect core = r.intersect({cx0, m_height - cy1, cx1, m_height - cy0});
+        if (!core.empty()) {
+            blended.clear();
+            for (const PixelRect& part : {PixelRect{r.x0, core.y1, r.x1, r.y1}, PixelRect{r.x0, r.y0, r.x1, core.y0},
+                                          PixelRect{r.x0, core.y0, core.x0, core.y1},
+                                          PixelRect{core.x1, core.y0, r.x1, core.y1}})
+                if (!part.empty()) blended.push_back(part);
+            pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
+            im.composite(PIXMAN_OP_SRC, copied, nullptr, {core}, opacity, dx, dy);
+            pixman_image_unref(copied);
+            if (blended.empty()) return;
+        }
+    }
+
     pixman_image_t* cell = cellImage(format);
     if (!offset) {
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
     pixman_image_t* mask = fadeMask(opacity);
-    im.composite(PIXMAN_OP_OVER, cell, mask, rects, opacity, dx, dy);
+    im.composite(PIXMAN_OP_OVER, cell, mask, blended, opacity, dx, dy);
     unref(mask);
     pixman_image_unref(cell);
 }
