@@ -67,6 +67,8 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 
 // An upright scaled image is put at a multiple of 1/kPlaces of a pixel.
 constexpr float kPlaces = 32.f;
+// A zooming quad's scale is a multiple of 1/kZoomSteps.
+constexpr float kZoomSteps = 32.f;
 
 bool scalesPixels(const Affine& m) {
     return std::fabs(m.b) > 1e-5f || std::fabs(m.c) > 1e-5f || std::fabs(std::fabs(m.a) - 1.f) > 1e-5f ||
@@ -247,10 +249,19 @@ bool cellFromImage(const Rect& src, int sx0, int sy0, const Affine& nodeToWorld,
 
 }  // namespace
 
-void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
-                           uint8_t opacity) {
+void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine& placedToWorld, const Color3B& tint,
+                           uint8_t opacity, Scaling scaling) {
     const float w = src.size.width, h = src.size.height;
     if (opacity == 0 || w <= 0.f || h <= 0.f) return;
+    // A zoom (a damage number, a hit) passes every scale once at a new sub-pixel place each
+    // frame: snapped, its draws repeat and come from the copies kept with the texture.
+    Affine nodeToWorld = placedToWorld;
+    if (scaling == Scaling::Zooming && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
+        nodeToWorld.a = std::round(nodeToWorld.a * kZoomSteps) / kZoomSteps;
+        nodeToWorld.d = std::round(nodeToWorld.d * kZoomSteps) / kZoomSteps;
+        nodeToWorld.tx = std::round(nodeToWorld.tx);
+        nodeToWorld.ty = std::round(nodeToWorld.ty);
+    }
     if (nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c == 0.f) return;
     Impl& im = *m_impl;
     const PixelRect area = coveredPixels(nodeToWorld.applyRect(Rect(0, 0, w, h))).intersect(im.clip());

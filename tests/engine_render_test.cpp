@@ -750,6 +750,32 @@ TEST_F(EngineRenderTest, SoftEdgedImageIsCopiedInsideAndBlendedAtItsEdges) {
     t->release();
 }
 
+TEST_F(EngineRenderTest, ZoomingSpriteIsDrawnAtScaleStepsAndWholePixels) {
+    // A hit effect growing as it floats: draws within one step of scale and one pixel look the
+    // same, so they come from one copy; a sprite at a fixed scale keeps its exact place.
+    writeImage("img/hit.png", 8, 8, [](int x, int y) { return (x + y) % 3 ? kRed : 0x80ffffffu; });
+    Layer* layer = runScene();
+    Sprite* hit = Sprite::create("img/hit.png");
+    hit->setAnchorPoint(Vec2(0, 0));
+    layer->addChild(hit);
+    const auto drawn = [&](float x, float y, float scale) {
+        hit->setPosition(x, y);
+        hit->setScale(scale);
+        Director::getInstance()->runFrame();
+        const Renderer& r = frame();
+        std::vector<uint32_t> out;
+        for (int row = 0; row < 24; ++row)
+            for (int col = 0; col < 24; ++col) out.push_back(r.pixelAt(col, row));
+        return out;
+    };
+    drawn(6.3f, 5.6f, 1.f);
+    const std::vector<uint32_t> zoomed = drawn(6.3f, 5.6f, 1.30f);
+    EXPECT_EQ(drawn(6.1f, 5.8f, 1.31f), zoomed);
+    EXPECT_NE(drawn(6.1f, 5.8f, 1.5f), zoomed);
+    const std::vector<uint32_t> fixed = drawn(6.1f, 5.8f, 1.5f);
+    EXPECT_NE(drawn(5.9f, 6.2f, 1.5f), fixed);
+}
+
 // --- transitions ------------------------------------------------------------------------------
 
 TEST_F(EngineRenderTest, TransitionsBlendAndSlideAtTheirMidpoint) {
