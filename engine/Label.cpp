@@ -276,7 +276,7 @@ void Label::draw(Renderer& renderer, const Affine& nodeToWorld, uint8_t displaye
     const float f = Director::getInstance()->getContentScaleFactor();
     const Affine toNode = Affine::scaling(1.f / f, 1.f / f) * Affine::translation(m_layout->offset.x, m_layout->offset.y);
     renderer.drawTexture(tex, Rect(0, 0, static_cast<float>(tex.getPixelsWide()), static_cast<float>(tex.getPixelsHigh())),
-                         nodeToWorld * toNode, getColor(), displayedOpacity);
+                         nodeToWorld * toNode, getColor(), displayedOpacity, m_scaleWatch.next(getScaleX(), getScaleY()));
 }
 
 void Label::purgeUnusedFonts() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Node.h"
+#include "Renderer.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ protected:
     Label();
 
 private:
+    Renderer::ScaleWatch m_scaleWatch;
     struct Layout;
     void relayout();
     std::string m_text;

@@ -67,6 +67,8 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 
 // An upright scaled image is put at a multiple of 1/kPlaces of a pixel.
 constexpr float kPlaces = 32.f;
+// A zooming quad's scale is a multiple of 1/kZoomSteps.
+constexpr float kZoomSteps = 32.f;
 
 bool scalesPixels(const Affine& m) {
     return std::fabs(m.b) > 1e-5f || std::fabs(m.c) > 1e-5f || std::fabs(std::fabs(m.a) - 1.f) > 1e-5f ||
@@ -247,10 +249,19 @@ bool cellFromImage(const Rect& src, int sx0, int sy0, const Affine& nodeToWorld,
 
 }  // namespace
 
-void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
-                           uint8_t opacity) {
+void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine& placedToWorld, const Color3B& tint,
+                           uint8_t opacity, Scaling scaling) {
     const float w = src.size.width, h = src.size.height;
     if (opacity == 0 || w <= 0.f || h <= 0.f) return;
+    // A zoom (a damage number, a hit) passes every scale once at a new sub-pixel place each
+    // frame: snapped, its draws repeat and come from the copies kept with the texture.
+    Affine nodeToWorld = placedToWorld;
+    if (scaling == Scaling::Zooming && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
+        nodeToWorld.a = std::round(nodeToWorld.a * kZoomSteps) / kZoomSteps;
+        nodeToWorld.d = std::round(nodeToWorld.d * kZoomSteps) / kZoomSteps;
+        nodeToWorld.tx = std::round(nodeToWorld.tx);
+        nodeToWorld.ty = std::round(nodeToWorld.ty);
+    }
     if (nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c == 0.f) return;
     Impl& im = *m_impl;
     const PixelRect area = coveredPixels(nodeToWorld.applyRect(Rect(0, 0, w, h))).intersect(im.clip());
@@ -390,13 +401,35 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     if (rects.size() == 1) covers(rects[0]);
     else im.settle();
 
+    // Unfaded and unscaled, the opaque core of a soft-edged image is copied and only the rest
+    // around it is blended.
+    std::vector<PixelRect> blended = rects;
+    if (offset && opacity == 255 && !opaque && rects.size() == 1) {
+        const Rect& c = texture.getOpaqueCore();
+        const int cx0 = static_cast<int>(c.getMinX()) - sx0 - dx, cx1 = static_cast<int>(c.getMaxX()) - sx0 - dx;
+        const int cy0 = static_cast<int>(c.getMinY()) - sy0 - dy, cy1 = static_cast<int>(c.getMaxY()) - sy0 - dy;
+        const PixelRect& r = rects[0];
+        const PixelRect core = r.intersect({cx0, m_height - cy1, cx1, m_height - cy0});
+        if (!core.empty()) {
+            blended.clear();
+            for (const PixelRect& part : {PixelRect{r.x0, core.y1, r.x1, r.y1}, PixelRect{r.x0, r.y0, r.x1, core.y0},
+                                          PixelRect{r.x0, core.y0, core.x0, core.y1},
+                                          PixelRect{core.x1, core.y0, r.x1, core.y1}})
+                if (!part.empty()) blended.push_back(part);
+            pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
+            im.composite(PIXMAN_OP_SRC, copied, nullptr, {core}, opacity, dx, dy);
+            pixman_image_unref(copied);
+            if (blended.empty()) return;
+        }
+    }
+
     pixman_image_t* cell = cellImage(format);
     if (!offset) {
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
     pixman_image_t* mask = fadeMask(opacity);
-    im.composite(PIXMAN_OP_OVER, cell, mask, rects, opacity, dx, dy);
+    im.composite(PIXMAN_OP_OVER, cell, mask, blended, opacity, dx, dy);
     unref(mask);
     pixman_image_unref(cell);
 }

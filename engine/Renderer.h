@@ -26,8 +26,11 @@ public:
     // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales; an upright
     // scaled quad is placed to a 32nd of a pixel, and its resampled image is kept with the
     // texture when the same resampling is drawn again (Texture::scaledCopy).
+    // A zooming quad (its node's scale changes from frame to frame) is drawn at a 32nd step of
+    // scale and a whole pixel, so its steps come again and are drawn from copies.
+    enum class Scaling { Fixed, Zooming };
     void drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
-                     uint8_t opacity);
+                     uint8_t opacity, Scaling scaling = Scaling::Fixed);
     // A solid quad (0,0)-size in node space.
     void fillRect(const Affine& nodeToWorld, const Size& size, const Color3B& color, uint8_t opacity);
     // A capsule 2*radius wide with round ends; a zero-length segment is a disc.
@@ -59,6 +62,22 @@ public:
     const std::vector<uint32_t>& pixels() const;
     // False (and a diagnostic) when the file cannot be written.
     bool savePng(const std::string& path) const;
+
+    // A node's scale at its last draw, telling whether the next one zooms.
+    class ScaleWatch {
+    public:
+        Scaling next(float scaleX, float scaleY) {
+            const bool changed = m_drawn && (scaleX != m_x || scaleY != m_y);
+            m_drawn = true;
+            m_x = scaleX;
+            m_y = scaleY;
+            return changed ? Scaling::Zooming : Scaling::Fixed;
+        }
+
+    private:
+        bool m_drawn = false;
+        float m_x = 1.f, m_y = 1.f;
+    };
 
 private:
     struct Impl;

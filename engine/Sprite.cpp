@@ -86,7 +86,7 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint8_t display
     const float f = Director::getInstance()->getContentScaleFactor();
     const Rect pixels(m_rect.origin.x * f, m_rect.origin.y * f, m_rect.size.width * f, m_rect.size.height * f);
     renderer.drawTexture(*m_texture, pixels, nodeToWorld * Affine::scaling(1.f / f, 1.f / f), getColor(),
-                         displayedOpacity);
+                         displayedOpacity, m_scaleWatch.next(getScaleX(), getScaleY()));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Node.h"
+#include "Renderer.h"
 
 #include <string>
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     Texture* m_texture = nullptr;
+    Renderer::ScaleWatch m_scaleWatch;
     Rect m_rect;
 };
 

@@ -23,6 +23,49 @@ size_t g_scaledBytes = 0;
 
 size_t bytesOf(const Texture::ScaledCopy& c) { return c.texels.size() * sizeof(uint32_t); }
 
+// A core smaller than this is not worth the extra draws around it.
+constexpr float kCoreTexels = 16384.f;
+
+// A large rect of opaque texels around the centre: the run of opaque texels through the centre
+// column on the centre row, grown a row at a time towards the side that narrows it least, keeping
+// the largest area seen. Empty when the centre is not opaque or the rect stays small.
+Rect opaqueCore(int width, int height, const std::vector<uint32_t>& pixels) {
+    if (static_cast<float>(width) * static_cast<float>(height) < kCoreTexels) return Rect();
+    const int cx = width / 2;
+    const auto opaque = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] >> 24 == 255; };
+    // The opaque run through the centre column on row y, within [l, r); empty when none.
+    const auto run = [&](int y, int l, int r, int& from, int& to) {
+        if (!opaque(cx, y)) return false;
+        from = cx;
+        to = cx + 1;
+        while (from > l && opaque(from - 1, y)) --from;
+        while (to < r && opaque(to, y)) ++to;
+        return true;
+    };
+    int top = height / 2, bottom = top + 1, l = 0, r = 0;
+    if (!run(top, 0, width, l, r)) return Rect();
+    Rect best(static_cast<float>(l), static_cast<float>(top), static_cast<float>(r - l), 1.f);
+    for (;;) {
+        int ul = 0, ur = 0, dl = 0, dr = 0;
+        const bool up = top > 0 && run(top - 1, l, r, ul, ur);
+        const bool down = bottom < height && run(bottom, l, r, dl, dr);
+        if (!up && !down) break;
+        if (up && (!down || ur - ul >= dr - dl)) {
+            --top;
+            l = ul;
+            r = ur;
+        } else {
+            ++bottom;
+            l = dl;
+            r = dr;
+        }
+        if (static_cast<float>(r - l) * static_cast<float>(bottom - top) > best.size.width * best.size.height)
+            best = Rect(static_cast<float>(l), static_cast<float>(top), static_cast<float>(r - l),
+                        static_cast<float>(bottom - top));
+    }
+    return best.size.width * best.size.height < kCoreTexels ? Rect() : best;
+}
+
 }  // namespace
 
 Texture* Texture::createWithFile(const std::string& assetPath) {
@@ -53,6 +96,7 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<uint32_t> 
         t->m_premultiplied.push_back(premultiplied::fromStraight(p));
         t->m_opaque = t->m_opaque && p >> 24 == 255;
     }
+    if (!t->m_opaque) t->m_opaqueCore = opaqueCore(width, height, t->m_pixels);
     t->autorelease();
     return t;
 }

@@ -33,6 +33,9 @@ public:
     const std::vector<uint32_t>& getPremultiplied() const { return m_premultiplied; }
     // Every texel is opaque.
     bool isOpaque() const { return m_opaque; }
+    // A rect of opaque texels (x, y, w, h, from the top-left; empty when there are few), made once
+    // at creation: a large image with soft edges (a dialog, a panel) is copied there, not blended.
+    const Rect& getOpaqueCore() const { return m_opaqueCore; }
     // The premultiplied texels of the cell (x, y, w, h) of the image, texel colour times `tint`
     // then alpha, in rows of w; the cell must lie inside the image. The last few asked for are
     // kept here, so a label pays once for its colour and the copies go with the texture; the
@@ -77,6 +80,7 @@ private:
     std::vector<uint32_t> m_pixels;
     std::vector<uint32_t> m_premultiplied;
     bool m_opaque = true;
+    Rect m_opaqueCore;
     mutable std::vector<Tinted> m_tinted;  // oldest first
     mutable std::vector<ScaledCopy> m_scaled;  // least recently used first
 };

@@ -705,6 +705,79 @@ TEST_F(EngineRenderTest, ScaledImageMovedByWholePixelsDrawsTheSamePixels) {
     t->release();
 }
 
+TEST_F(EngineRenderTest, SoftEdgedImageIsCopiedInsideAndBlendedAtItsEdges) {
+    // A dialog's background: opaque inside, a transparent rim (white, so a copy would show it) and
+    // a half-transparent ring, drawn unscaled inside the frame and partly out of it, plain and tinted.
+    const int w = 160, h = 120;
+    const auto alphaAt = [&](int x, int y) {
+        const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+        return edge < 2 ? 0u : edge < 4 ? 128u : 255u;
+    };
+    std::vector<uint32_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = alphaAt(x, y);
+            px.push_back(a << 24 | (a == 0 ? 0xffffffu : static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8));
+        }
+    Texture* t = Texture::createWithPixels(w, h, std::move(px));
+    t->retain();
+    const uint32_t grey = 90;
+    struct Row {
+        int x, y;
+        Color3B tint;
+    };
+    for (const Row& row : {Row{10, 10, Color3B::WHITE}, Row{-30, 5, Color3B::WHITE}, Row{100, 70, Color3B::WHITE},
+                           Row{10, 10, Color3B(255, 0, 0)}}) {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+        Renderer canvas(200, 160);
+        canvas.clear(Color3B(90, 90, 90));
+        canvas.drawTexture(*t, Rect(0, 0, w, h), Affine::translation(row.x, row.y), row.tint, 255);
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const int tx = x - row.x, ty = h - 1 - (y - row.y);
+                uint32_t want = 0xff000000u | grey << 16 | grey << 8 | grey;
+                if (tx >= 0 && tx < w && ty >= 0 && ty < h) {
+                    const uint32_t a = alphaAt(tx, ty);
+                    const uint32_t r = a == 0 ? 0 : static_cast<uint32_t>(tx) * row.tint.r / 255;
+                    const uint32_t g = a == 0 ? 0 : static_cast<uint32_t>(ty) * row.tint.g / 255;
+                    const auto over = [&](uint32_t c) { return (c * a + grey * (255 - a)) / 255; };
+                    want = 0xff000000u | over(r) << 16 | over(g) << 8 | over(0);
+                }
+                if (!near(canvas.pixelAt(x, y), want) && wrong++ == 0)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << hex(canvas.pixelAt(x, y)) << " for " << hex(want);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    t->release();
+}
+
+TEST_F(EngineRenderTest, ZoomingSpriteIsDrawnAtScaleStepsAndWholePixels) {
+    // A hit effect growing as it floats: draws within one step of scale and one pixel look the
+    // same, so they come from one copy; a sprite at a fixed scale keeps its exact place.
+    writeImage("img/hit.png", 8, 8, [](int x, int y) { return (x + y) % 3 ? kRed : 0x80ffffffu; });
+    Layer* layer = runScene();
+    Sprite* hit = Sprite::create("img/hit.png");
+    hit->setAnchorPoint(Vec2(0, 0));
+    layer->addChild(hit);
+    const auto drawn = [&](float x, float y, float scale) {
+        hit->setPosition(x, y);
+        hit->setScale(scale);
+        Director::getInstance()->runFrame();
+        const Renderer& r = frame();
+        std::vector<uint32_t> out;
+        for (int row = 0; row < 24; ++row)
+            for (int col = 0; col < 24; ++col) out.push_back(r.pixelAt(col, row));
+        return out;
+    };
+    drawn(6.3f, 5.6f, 1.f);
+    const std::vector<uint32_t> zoomed = drawn(6.3f, 5.6f, 1.30f);
+    EXPECT_EQ(drawn(6.1f, 5.8f, 1.31f), zoomed);
+    EXPECT_NE(drawn(6.1f, 5.8f, 1.5f), zoomed);
+    const std::vector<uint32_t> fixed = drawn(6.1f, 5.8f, 1.5f);
+    EXPECT_NE(drawn(5.9f, 6.2f, 1.5f), fixed);
+}
+
 // --- transitions ------------------------------------------------------------------------------
 
 TEST_F(EngineRenderTest, TransitionsBlendAndSlideAtTheirMidpoint) {

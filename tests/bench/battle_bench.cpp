@@ -43,7 +43,7 @@ public:
         Director::getInstance()->setAnimationInterval(kFrame);
         CreateDB::fnc_dbverChk();
         exec("UPDATE user SET stage_id = 40; UPDATE unit SET syutugeki_flg = 1, lock_flg = 0;"
-             "UPDATE monster SET hp = 1000000000, atk = 0 WHERE stage_id = 40;");
+             "UPDATE monster SET hp = 99999999, atk = 0 WHERE stage_id = 40;");
         Director::getInstance()->runWithScene(MainScene::createScene());
         for (int i = 0; i < 20 * 55; ++i) Director::getInstance()->runFrame();
     }
