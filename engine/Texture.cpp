@@ -15,9 +15,10 @@ namespace {
 
 bool g_placeholder = false;
 constexpr size_t kTintedCells = 4;
-// Scaled copies: keys kept per texture (a walking unit's cells at the places of a pixel it
-// passes), and the bytes the copies of all textures may hold.
-constexpr size_t kScaledKeys = 128;
+// Scaled copies: keys kept per texture, and the bytes the copies of all textures may hold. Few
+// keys: a party of 31 units keeping more each fills the budget with places they rarely come back
+// to, and the zooms (the damage numbers) then find no room for theirs and resample each frame.
+constexpr size_t kScaledKeys = 16;
 constexpr size_t kScaledBudget = 8u << 20;
 size_t g_scaledBytes = 0;
 

@@ -674,6 +674,32 @@ TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
     b->release();
 }
 
+TEST_F(EngineRenderTest, ScaledCopiesOfAPartyLeaveRoomForAnotherTexture) {
+    // Twenty units, each passing thirty places twice: what each keeps is bounded, so a damage
+    // number drawn after them still gets its copy.
+    AutoreleasePool::drain();  // no copies of earlier textures
+    auto key = [](int32_t startX) {
+        return Texture::ScaledKey{Rect(0, 0, 4, 4), Color3B::WHITE, 64, 64, 4096, -4096, startX, 0};
+    };
+    auto ask = [&](Texture* t, int32_t startX) { return t->scaledCopy(key(startX), [](uint32_t*) {}); };
+    std::vector<Texture*> party;
+    for (int unit = 0; unit < 20; ++unit) {
+        Texture* t = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
+        t->retain();
+        party.push_back(t);
+        for (int32_t place = 0; place < 30; ++place) {
+            ask(t, place);
+            ask(t, place);
+        }
+    }
+    Texture* number = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
+    number->retain();
+    EXPECT_EQ(ask(number, 0), nullptr);
+    EXPECT_NE(ask(number, 0), nullptr);
+    number->release();
+    for (Texture* t : party) t->release();
+}
+
 TEST_F(EngineRenderTest, ScaledImageMovedByWholePixelsDrawsTheSamePixels) {
     // A unit walking: its image (some texels half transparent) scaled 1.3 times at a fraction of
     // a pixel, resampled the first time, then drawn from the copy at whole-pixel moves.
