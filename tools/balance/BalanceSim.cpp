@@ -7,6 +7,7 @@
 #include "CollectionCellLayer.h"
 #include "CollectionScene.h"
 #include "ConfilmLayer.h"
+#include "CurrentScreenLayer.h"
 #include "DBRows.h"
 #include "Director.h"
 #include "EffectiveStats.h"
@@ -64,11 +65,6 @@ public:
 
 int toInt(const std::string& s) { return std::atoi(s.c_str()); }
 
-Node* screenLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    return (scene && scene->getChildrenCount() > 1) ? scene->getChildAt(1) : nullptr;
-}
-
 template <class T>
 void collect(Node* node, std::vector<T*>& out) {
     if (!node) return;
@@ -79,7 +75,7 @@ void collect(Node* node, std::vector<T*>& out) {
 template <class T>
 std::vector<T*> findAll() {
     std::vector<T*> out;
-    collect(screenLayer(), out);
+    collect(CurrentScreenLayer(), out);
     return out;
 }
 
@@ -172,7 +168,7 @@ BalanceSim::BalanceSim(Strategy strategy, const std::string& assetDir) : m_strat
     m_driver->launch([] { return std::make_unique<ViewlessApp>(); });
     m_driver->frames(2);
     closeNotices();
-    if (auto* title = dynamic_cast<TopScene*>(screenLayer())) title->fnc_PushBtn(nullptr, TopScene::kTagBtnStart);
+    if (auto* title = dynamic_cast<TopScene*>(CurrentScreenLayer())) title->fnc_PushBtn(nullptr, TopScene::kTagBtnStart);
     m_driver->frames(2);
     if (m_strategy.levels) shop();
 }
@@ -267,7 +263,7 @@ void BalanceSim::closeNotices() {
 // Leaves the main screen as the bottom bar does, buys, and comes back to a new main screen (the
 // party enters afresh with its new stats, the monsters keep their HP).
 void BalanceSim::shop() {
-    auto* main = dynamic_cast<MainScene*>(screenLayer());
+    auto* main = dynamic_cast<MainScene*>(CurrentScreenLayer());
     if (!main) return;
     main->fnc_SaveGame();
     // Reincarnation and the bonus rows come before the levels: they need the gold that buys the
@@ -280,7 +276,7 @@ void BalanceSim::shop() {
         buySouls();
         buyPowerUps();
     }
-    if (Node* here = screenLayer()) ScreenSwitch(here, ScreenTarget::mainScene, false);
+    if (Node* here = CurrentScreenLayer()) ScreenSwitch(here, ScreenTarget::mainScene, false);
     m_driver->frames(1);
     closeNotices();
 }
@@ -318,7 +314,7 @@ void BalanceSim::buyPowerUps() {
     };
     int kind = next();
     if (kind == 0 || currentSouls() < (powerUpLevel(kind) + 1) * 3) return;
-    if (!ScreenSwitch(screenLayer(), ScreenTarget::collectionScene, false)) return;
+    if (!ScreenSwitch(CurrentScreenLayer(), ScreenTarget::collectionScene, false)) return;
     m_driver->frames(1);
     for (;;) {
         kind = next();
@@ -338,7 +334,7 @@ bool BalanceSim::pressBonusRow(int unitId, int tag) {
     UtilClass::fnc_set_pref(0, "pref_status_page", std::to_string(unitId));
     Director::getInstance()->replaceScene(StatusScene::createScene());
     m_driver->frames(1);
-    auto* status = dynamic_cast<StatusScene*>(screenLayer());
+    auto* status = dynamic_cast<StatusScene*>(CurrentScreenLayer());
     if (!status) return false;
     status->fnc_setbonus();
     m_driver->frames(1);
@@ -401,7 +397,7 @@ void BalanceSim::reincarnate() {
 // The timed ATK boost, bought on the power-up bar when a stage has held the party for a minute.
 void BalanceSim::boostIfStuck() {
     if (m_playTime - m_stageSince < 60 || powerUpLevel(kAtkKind) < 1) return;
-    auto* main = dynamic_cast<MainScene*>(screenLayer());
+    auto* main = dynamic_cast<MainScene*>(CurrentScreenLayer());
     if (!main) return;
     auto* bar = dynamic_cast<MainCollectionLayer*>(main->getChildByTag(MainScene::kTagCollection));
     if (!bar) return;
