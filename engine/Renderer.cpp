@@ -65,8 +65,6 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
         (b + div255(db * inv));
 }
 
-// An upright scaled image is put at a multiple of 1/kPlaces of a pixel.
-constexpr float kPlaces = 32.f;
 // A zooming quad's scale is a multiple of 1/kZoomSteps.
 constexpr float kZoomSteps = 32.f;
 
@@ -253,14 +251,20 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                            uint8_t opacity, Scaling scaling) {
     const float w = src.size.width, h = src.size.height;
     if (opacity == 0 || w <= 0.f || h <= 0.f) return;
-    // A zoom (a damage number, a hit) passes every scale once at a new sub-pixel place each
-    // frame: snapped, its draws repeat and come from the copies kept with the texture.
+    // An upright scaled quad is put at a whole pixel, as an unscaled one is drawn (nearest, at
+    // pixel centres): a unit walking by fractions of a pixel then resamples the same each frame,
+    // and its image comes from the copies kept with the texture. A zoom (a damage number, a hit)
+    // passes every scale once: snapped to steps, its draws repeat too.
     Affine nodeToWorld = placedToWorld;
-    if (scaling == Scaling::Zooming && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
-        nodeToWorld.a = std::round(nodeToWorld.a * kZoomSteps) / kZoomSteps;
-        nodeToWorld.d = std::round(nodeToWorld.d * kZoomSteps) / kZoomSteps;
-        nodeToWorld.tx = std::round(nodeToWorld.tx);
-        nodeToWorld.ty = std::round(nodeToWorld.ty);
+    if (nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
+        if (scaling == Scaling::Zooming) {
+            nodeToWorld.a = std::round(nodeToWorld.a * kZoomSteps) / kZoomSteps;
+            nodeToWorld.d = std::round(nodeToWorld.d * kZoomSteps) / kZoomSteps;
+        }
+        if (scalesPixels(nodeToWorld)) {
+            nodeToWorld.tx = std::ceil(nodeToWorld.tx - 0.5f);
+            nodeToWorld.ty = std::ceil(nodeToWorld.ty - 0.5f);
+        }
     }
     if (nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c == 0.f) return;
     Impl& im = *m_impl;
@@ -304,20 +308,15 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
 
     // Upright and scaled (a unit, an icon): the quad resampled into an image of its drawn size,
     // then composited like an unscaled one. pixman's bilinear paths are slow and slower still
-    // with a fade; its copies and blends are fast. Placed to a 32nd of a pixel (at most a 64th
-    // off, within a bilinear weight's rounding), the quad resamples the same wherever it moves
-    // by whole pixels, so the image is kept with the texture when the same resampling comes
-    // again (a unit, an icon: not a zoom).
+    // with a fade; its copies and blends are fast. At a whole pixel, the quad resamples the same
+    // wherever it is, so the image is kept with the texture when the same resampling comes again.
     if (scaled && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
-        const float qx = std::round(nodeToWorld.tx * kPlaces) / kPlaces;
-        const float qy = std::round(nodeToWorld.ty * kPlaces) / kPlaces;
-        const float fx = std::floor(qx), fy = std::floor(qy);
         Affine local = nodeToWorld;
-        local.tx = qx - fx;
-        local.ty = qy - fy;
+        local.tx = 0.f;
+        local.ty = 0.f;
         const PixelRect box = coveredPixels(local.applyRect(Rect(0, 0, w, h)));
         if (box.empty()) return;
-        const int ox = static_cast<int>(fx), oy = static_cast<int>(fy);
+        const int ox = static_cast<int>(nodeToWorld.tx), oy = static_cast<int>(nodeToWorld.ty);
         const PixelRect placed{box.x0 + ox, box.y0 + oy, box.x1 + ox, box.y1 + oy};
         const PixelRect drawn = placed.intersect(im.clip());
         if (drawn.empty()) return;

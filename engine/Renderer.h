@@ -24,10 +24,10 @@ public:
     // Draws the texture's sub-rect `src` (pixels, from the image's top-left, y down) as a quad
     // of src size in node space (0,0)-(w,h), through `nodeToWorld`, tinted and faded.
     // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales; an upright
-    // scaled quad is placed to a 32nd of a pixel, and its resampled image is kept with the
-    // texture when the same resampling is drawn again (Texture::scaledCopy).
+    // scaled quad is placed at a whole pixel, and its resampled image is kept with the texture
+    // when the same resampling is drawn again (Texture::scaledCopy).
     // A zooming quad (its node's scale changes from frame to frame) is drawn at a 32nd step of
-    // scale and a whole pixel, so its steps come again and are drawn from copies.
+    // scale, so its steps come again and are drawn from copies.
     enum class Scaling { Fixed, Zooming };
     void drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
                      uint8_t opacity, Scaling scaling = Scaling::Fixed);

@@ -778,9 +778,10 @@ TEST_F(EngineRenderTest, SoftEdgedImageIsCopiedInsideAndBlendedAtItsEdges) {
     t->release();
 }
 
-TEST_F(EngineRenderTest, ZoomingSpriteIsDrawnAtScaleStepsAndWholePixels) {
+TEST_F(EngineRenderTest, ScaledSpriteIsDrawnAtWholePixelsAndZoomsInScaleSteps) {
     // A hit effect growing as it floats: draws within one step of scale and one pixel look the
-    // same, so they come from one copy; a sprite at a fixed scale keeps its exact place.
+    // same, so they come from one copy. At a fixed scale (a walking unit) too, a fraction of a
+    // pixel off looks the same, and a pixel off is the same picture a pixel along.
     writeImage("img/hit.png", 8, 8, [](int x, int y) { return (x + y) % 3 ? kRed : 0x80ffffffu; });
     Layer* layer = runScene();
     Sprite* hit = Sprite::create("img/hit.png");
@@ -801,7 +802,11 @@ TEST_F(EngineRenderTest, ZoomingSpriteIsDrawnAtScaleStepsAndWholePixels) {
     EXPECT_EQ(drawn(6.1f, 5.8f, 1.31f), zoomed);
     EXPECT_NE(drawn(6.1f, 5.8f, 1.5f), zoomed);
     const std::vector<uint32_t> fixed = drawn(6.1f, 5.8f, 1.5f);
-    EXPECT_NE(drawn(5.9f, 6.2f, 1.5f), fixed);
+    EXPECT_EQ(drawn(5.9f, 6.2f, 1.5f), fixed);
+    const std::vector<uint32_t> along = drawn(7.2f, 5.8f, 1.5f);
+    for (int row = 0; row < 24; ++row)
+        EXPECT_TRUE(std::equal(fixed.begin() + row * 24, fixed.begin() + row * 24 + 23, along.begin() + row * 24 + 1))
+            << "row " << row;
 }
 
 // --- transitions ------------------------------------------------------------------------------
