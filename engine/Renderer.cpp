@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <optional>
+#include <span>
 
 namespace engine {
 namespace {
@@ -32,17 +34,8 @@ struct PixelRect {
 };
 
 // World rows run bottom-up, pixman's image rows top-down: every conversion between the two goes
-// through these two.
+// through this and cellFromImage.
 int imageRow(int worldRow, int height) { return height - 1 - worldRow; }
-// (X, Y) of an image whose top-left corner is the world point (left, top) to (x, y) of the world.
-pixman_f_transform worldFromImage(int left, int top) {
-    pixman_f_transform t;
-    pixman_f_transform_init_identity(&t);
-    t.m[0][2] = static_cast<double>(left);
-    t.m[1][1] = -1.0;
-    t.m[1][2] = static_cast<double>(top);
-    return t;
-}
 
 // Pixels whose centres lie inside the world rect.
 PixelRect coveredPixels(const Rect& r) {
@@ -100,14 +93,14 @@ void rowSpan(float u0, float du, float w, float v0, float dv, float h, int x0, i
 }
 
 // The pixels of `area` whose centres fall inside the quad (0,0)-size of node space, as world
-// rects: one for an upright quad, a row each when it is rotated.
-std::vector<PixelRect> quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area) {
+// rects put in `rects`: one for an upright quad, a row each when it is rotated.
+void quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area, std::vector<PixelRect>& rects) {
     const Affine inv = nodeToWorld.inverse();
     // Upright, every row has the same span, and a row is in or out as a whole.
     const bool upright = inv.b == 0.f && inv.c == 0.f;
     int uprightFrom = 0, uprightTo = 0;
     if (upright) rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, uprightFrom, uprightTo);
-    std::vector<PixelRect> rects;
+    rects.clear();
     for (int y = area.y0; y < area.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         int from = uprightFrom, to = uprightTo;
@@ -122,7 +115,6 @@ std::vector<PixelRect> quadPixels(const Affine& nodeToWorld, const Size& size, c
         else
             rects.push_back({from, y, to, y + 1});
     }
-    return rects;
 }
 
 // 8-bit premultiplied channels as pixman's 16-bit colour, which it reads back exactly.
@@ -131,16 +123,6 @@ pixman_color_t colour16(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
             static_cast<uint16_t>(a * 257)};
 }
 
-// A solid mask of `opacity`, or none when opaque.
-pixman_image_t* fadeMask(uint8_t opacity) {
-    if (opacity == 255) return nullptr;
-    const pixman_color_t c = colour16(opacity, opacity, opacity, opacity);
-    return pixman_image_create_solid_fill(&c);
-}
-
-void unref(pixman_image_t* image) {
-    if (image) pixman_image_unref(image);
-}
 
 // A frame-sized layer: its pixels and pixman's view of them.
 struct Layer {
@@ -171,8 +153,26 @@ struct Renderer::Impl {
     std::optional<uint32_t> pendingClear;
     std::vector<Written>* writeLog = nullptr;
     std::vector<uint32_t> scratch;  // a resampled image drawn once
+    std::vector<PixelRect> rects, blended;  // a draw's rects, kept to spare an allocation a draw
+    std::array<pixman_image_t*, 255> masks{};  // solid masks by opacity, made when first used
 
     Impl(int w, int h) : width(w), height(h), frame(w, h, 0xff000000u), bounds{0, 0, w, h} {}
+    ~Impl() {
+        for (pixman_image_t* m : masks)
+            if (m) pixman_image_unref(m);
+    }
+
+    // A solid mask of `opacity`, or none when opaque.
+    pixman_image_t* fadeMask(uint8_t opacity) {
+        if (opacity == 255) return nullptr;
+        pixman_image_t*& m = masks[opacity];
+        if (!m) {
+            const pixman_color_t c = colour16(opacity, opacity, opacity, opacity);
+            m = pixman_image_create_solid_fill(&c);
+            ENGINE_CHECK(m, "cannot make a fade mask");
+        }
+        return m;
+    }
 
     Layer& target() { return groupDepth == 0 ? frame : *groups[groupDepth - 1]; }
     PixelRect clip() const { return clips.empty() ? bounds : clips.back(); }
@@ -191,7 +191,7 @@ struct Renderer::Impl {
 
     // `src` (and `mask`) over the target at each rect; `src` is sampled at image point
     // (X + dx, Y + dy) for the target's image pixel (X, Y).
-    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const std::vector<PixelRect>& rects,
+    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, std::span<const PixelRect> rects,
                    uint8_t opacity, int dx = 0, int dy = 0) {
         Layer& out = target();
         for (const PixelRect& r : rects) {
@@ -229,19 +229,19 @@ namespace {
 
 // Image pixel -> world -> node -> cell texel, for an image whose top-left corner is the world
 // point (left, top): node (u, v) is texel (src.x + u, src.y + h - v) of the cell at (sx0, sy0).
+// Written out for the affine case (every draw asks for it); false when nothing is drawn.
 bool cellFromImage(const Rect& src, int sx0, int sy0, const Affine& nodeToWorld, int left, int top,
                    pixman_f_transform& t) {
-    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(left, top);
-    pixman_f_transform_init_identity(&cellFromNode);
-    cellFromNode.m[1][1] = -1.0;
-    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
-    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + src.size.height - sy0;
-    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
-                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
-                                               {0.0, 0.0, 1.0}}};
-    if (!pixman_f_transform_invert(&nodeFromWorld, &worldFromNode)) return false;
-    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
-    pixman_f_transform_multiply(&t, &cellFromNode, &t);
+    const double a = nodeToWorld.a, b = nodeToWorld.b, c = nodeToWorld.c, d = nodeToWorld.d;
+    const double det = a * d - b * c;
+    if (det == 0.0) return false;
+    // World (x, y) to node: (u, v) = N * (x - tx, y - ty); the image's (X, Y) is the world point
+    // (left + X, top - Y).
+    const double n00 = d / det, n01 = -c / det, n10 = -b / det, n11 = a / det;
+    const double x0 = left - static_cast<double>(nodeToWorld.tx), y0 = top - static_cast<double>(nodeToWorld.ty);
+    t = {{{n00, -n01, n00 * x0 + n01 * y0 + src.origin.x - sx0},
+          {-n10, n11, -(n10 * x0 + n11 * y0) + src.origin.y + src.size.height - sy0},
+          {0.0, 0.0, 1.0}}};
     return true;
 }
 
@@ -369,14 +369,13 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         pixman_image_t* image =
             pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
         ENGINE_CHECK(image, "cannot wrap a resampled image");
-        pixman_image_t* mask = fadeMask(opacity);
-        im.composite(PIXMAN_OP_OVER, image, mask, {drawn}, opacity, -left, top - m_height);
-        unref(mask);
+        im.composite(PIXMAN_OP_OVER, image, im.fadeMask(opacity), {&drawn, 1}, opacity, -left, top - m_height);
         pixman_image_unref(image);
         return;
     }
 
-    const std::vector<PixelRect> rects = quadPixels(nodeToWorld, Size(w, h), area);
+    std::vector<PixelRect>& rects = im.rects;
+    quadPixels(nodeToWorld, Size(w, h), area, rects);
     if (rects.empty()) return;
     pixman_f_transform t;
     pixman_transform fixed;
@@ -402,7 +401,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
 
     // Unfaded and unscaled, the opaque core of a soft-edged image is copied and only the rest
     // around it is blended.
-    std::vector<PixelRect> blended = rects;
+    std::vector<PixelRect>& blended = im.blended;
+    blended = rects;
     if (offset && opacity == 255 && !opaque && rects.size() == 1) {
         const Rect& c = texture.getOpaqueCore();
         const int cx0 = static_cast<int>(c.getMinX()) - sx0 - dx, cx1 = static_cast<int>(c.getMaxX()) - sx0 - dx;
@@ -416,7 +416,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                                           PixelRect{core.x1, core.y0, r.x1, core.y1}})
                 if (!part.empty()) blended.push_back(part);
             pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
-            im.composite(PIXMAN_OP_SRC, copied, nullptr, {core}, opacity, dx, dy);
+            im.composite(PIXMAN_OP_SRC, copied, nullptr, {&core, 1}, opacity, dx, dy);
             pixman_image_unref(copied);
             if (blended.empty()) return;
         }
@@ -427,9 +427,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
-    pixman_image_t* mask = fadeMask(opacity);
-    im.composite(PIXMAN_OP_OVER, cell, mask, blended, opacity, dx, dy);
-    unref(mask);
+    im.composite(PIXMAN_OP_OVER, cell, im.fadeMask(opacity), blended, opacity, dx, dy);
     pixman_image_unref(cell);
 }
 
@@ -440,7 +438,8 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     const PixelRect area =
         coveredPixels(nodeToWorld.applyRect(Rect(0, 0, size.width, size.height))).intersect(im.clip());
     if (area.empty()) return;
-    const std::vector<PixelRect> rects = quadPixels(nodeToWorld, size, area);
+    std::vector<PixelRect>& rects = im.rects;
+    quadPixels(nodeToWorld, size, area, rects);
     if (rects.empty()) return;
     if (opacity == 255 && im.pendingClear && rects.size() == 1 && rects[0] == im.bounds) im.pendingClear.reset();
     im.settle();
@@ -476,6 +475,19 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
     const float cr = std::clamp(color.r, 0.f, 1.f), cg = std::clamp(color.g, 0.f, 1.f),
                 cb = std::clamp(color.b, 0.f, 1.f);
     // A few small capsules a frame (the HP bars): a direct loop beats building a pixman mask.
+    // One pixel of soft edge keeps thin HP bars from flickering as they move: a pixel centre
+    // within r - 0.5 of the segment is covered whole, one beyond r + 0.5 not at all, and only
+    // those between need the distance itself.
+    const float inner = r - 0.5f, outer = r + 0.5f;
+    const float inner2 = inner > 0.f ? inner * inner : -1.f, outer2 = outer * outer;
+    const auto channels = [&](float a, uint32_t& pa, uint32_t& pr, uint32_t& pg, uint32_t& pb) {
+        pa = static_cast<uint32_t>(a + 0.5f);
+        pr = static_cast<uint32_t>(cr * a + 0.5f);
+        pg = static_cast<uint32_t>(cg * a + 0.5f);
+        pb = static_cast<uint32_t>(cb * a + 0.5f);
+    };
+    uint32_t fa, fr, fg, fb;
+    channels(alpha, fa, fr, fg, fb);
     Layer& out = im.target();
     for (int y = area.y0; y < area.y1; ++y) {
         uint32_t* row = out.bits.data() + static_cast<size_t>(imageRow(y, m_height)) * static_cast<size_t>(m_width);
@@ -484,12 +496,17 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
             float t = len2 > 0.f ? ((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) / len2 : 0.f;
             t = std::clamp(t, 0.f, 1.f);
             const float ex = p.x - (p0.x + d.x * t), ey = p.y - (p0.y + d.y * t);
-            // One pixel of soft edge keeps thin HP bars from flickering as they move.
-            const float cover = std::clamp(r + 0.5f - std::sqrt(ex * ex + ey * ey), 0.f, 1.f);
+            const float e2 = ex * ex + ey * ey;
+            if (e2 >= outer2) continue;
+            if (e2 <= inner2) {
+                blend(row[x], fa, fr, fg, fb);
+                continue;
+            }
+            const float cover = std::clamp(outer - std::sqrt(e2), 0.f, 1.f);
             if (cover <= 0.f) continue;
-            const float a = alpha * cover;
-            blend(row[x], static_cast<uint32_t>(a + 0.5f), static_cast<uint32_t>(cr * a + 0.5f),
-                  static_cast<uint32_t>(cg * a + 0.5f), static_cast<uint32_t>(cb * a + 0.5f));
+            uint32_t pa, pr, pg, pb;
+            channels(alpha * cover, pa, pr, pg, pb);
+            blend(row[x], pa, pr, pg, pb);
         }
     }
     out.drawn = out.drawn.unite(area);
@@ -518,9 +535,7 @@ void Renderer::endGroup(uint8_t alpha) {
     if (drawn.empty()) return;
     // Only what the group drew is composited, then emptied for the next group.
     if (alpha > 0) {
-        pixman_image_t* mask = fadeMask(alpha);
-        im.composite(PIXMAN_OP_OVER, layer.image, mask, {drawn}, alpha);
-        unref(mask);
+        im.composite(PIXMAN_OP_OVER, layer.image, im.fadeMask(alpha), {&drawn, 1}, alpha);
     }
     im.fill(layer, drawn, 0u);
     layer.drawn = {};

@@ -638,7 +638,7 @@ TEST_F(EngineRenderTest, TintedCopiesBelongToTheirTexture) {
     }
 }
 
-TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
+TEST_F(EngineRenderTest, ScaledCopiesAreMadeOnceWithinTheirBudget) {
     Texture* a = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
     Texture* b = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
     a->retain();
@@ -654,18 +654,16 @@ TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
             texels[0] = kGreen;
         });
     };
-    // A zoom asks each key once: never copied. A unit asks again: copied once, then kept.
-    EXPECT_EQ(ask(a, key(8, 8, 0)), nullptr);
-    EXPECT_EQ(ask(a, key(8, 8, 1)), nullptr);
+    // Each key is resampled once, then kept.
     const Texture::ScaledCopy* made = ask(a, key(8, 8, 0));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->texels.size(), 64u);
     EXPECT_EQ(hex(made->texels[0]), hex(kGreen));
+    EXPECT_NE(ask(a, key(8, 8, 1)), nullptr);
     EXPECT_NE(ask(a, key(8, 8, 0)), nullptr);
-    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(fills, 2);
 
     // 6 MB held by one texture leave no room for 4 MB more until that texture is gone.
-    ASSERT_EQ(ask(a, key(1536, 1024, 0)), nullptr);
     ASSERT_NE(ask(a, key(1536, 1024, 0)), nullptr);
     EXPECT_EQ(ask(b, key(1024, 1024, 0)), nullptr);
     EXPECT_EQ(ask(b, key(1024, 1024, 0)), nullptr);
@@ -675,7 +673,7 @@ TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
 }
 
 TEST_F(EngineRenderTest, ScaledCopiesOfAPartyLeaveRoomForAnotherTexture) {
-    // Twenty units, each passing thirty places twice: what each keeps is bounded, so a damage
+    // Twenty units, each passing thirty frames twice: what each keeps is bounded, so a damage
     // number drawn after them still gets its copy.
     AutoreleasePool::drain();  // no copies of earlier textures
     auto key = [](int32_t startX) {
@@ -694,7 +692,6 @@ TEST_F(EngineRenderTest, ScaledCopiesOfAPartyLeaveRoomForAnotherTexture) {
     }
     Texture* number = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
     number->retain();
-    EXPECT_EQ(ask(number, 0), nullptr);
     EXPECT_NE(ask(number, 0), nullptr);
     number->release();
     for (Texture* t : party) t->release();

@@ -110,12 +110,13 @@ void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, i
     Handles& hd = *m_handles;
     if (!hd.texture || hd.textureW != frameW || hd.textureH != frameH) {
         if (hd.texture) SDL_DestroyTexture(hd.texture);
-        hd.texture = SDL_CreateTexture(hd.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameW,
+        // The frame is opaque: as pixels without alpha it is in the window's own format (X's
+        // 24-bit visual) and is copied row by row, not converted a pixel at a time.
+        hd.texture = SDL_CreateTexture(hd.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frameW,
                                        frameH);
         hd.textureW = frameW;
         hd.textureH = frameH;
         if (!hd.texture) return;
-        // The frame is opaque: copied, not blended over the window.
         SDL_SetTextureBlendMode(hd.texture, SDL_BLENDMODE_NONE);
     }
     SDL_UpdateTexture(hd.texture, nullptr, pixels, frameW * 4);
