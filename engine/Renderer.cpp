@@ -366,9 +366,22 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
             top = drawn.y1;
         }
         covers(drawn);
-        pixman_image_t* image =
-            pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
-        ENGINE_CHECK(image, "cannot wrap a resampled image");
+        const auto wrap = [&] {
+            pixman_image_t* image =
+                pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
+            ENGINE_CHECK(image, "cannot wrap a resampled image");
+            return image;
+        };
+        // A copy in the alpha format (nearly all of them) keeps pixman's image of its texels:
+        // made once, it spares pixman a set-up at each draw.
+        if (copy && format == PIXMAN_a8r8g8b8) {
+            if (!copy->view)
+                copy->view.reset(wrap(), [](void* image) { pixman_image_unref(static_cast<pixman_image_t*>(image)); });
+            im.composite(PIXMAN_OP_OVER, static_cast<pixman_image_t*>(copy->view.get()), im.fadeMask(opacity),
+                         {&drawn, 1}, opacity, -left, top - m_height);
+            return;
+        }
+        pixman_image_t* image = wrap();
         im.composite(PIXMAN_OP_OVER, image, im.fadeMask(opacity), {&drawn, 1}, opacity, -left, top - m_height);
         pixman_image_unref(image);
         return;

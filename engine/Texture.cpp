@@ -129,7 +129,7 @@ const Texture::ScaledCopy* Texture::scaledCopy(const ScaledKey& key,
             g_scaledBytes -= bytesOf(m_scaled.front());
             m_scaled.erase(m_scaled.begin());
         }
-        m_scaled.push_back(ScaledCopy{key, {}});
+        m_scaled.push_back(ScaledCopy{key, {}, {}});
     } else {
         const auto it = std::prev(found.base());
         std::rotate(it, it + 1, m_scaled.end());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     struct ScaledCopy {
         ScaledKey key;
         std::vector<uint32_t> texels;  // premultiplied, rows of key.width, top first; empty until made
+        // The renderer's handle on the texels, made at their first draw and freed with them.
+        mutable std::shared_ptr<void> view;
     };
     // The copy for `key` (not empty), its texels written by `fill` when first asked for; null
     // while the copies of all textures would pass their budget. The last few keys are kept here
