@@ -96,19 +96,20 @@ void rowSpan(float u0, float du, float w, float v0, float dv, float h, int x0, i
 // rects put in `rects`: one for an upright quad, a row each when it is rotated.
 void quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area, std::vector<PixelRect>& rects) {
     const Affine inv = nodeToWorld.inverse();
-    // Upright, every row has the same span, and a row is in or out as a whole.
-    const bool upright = inv.b == 0.f && inv.c == 0.f;
-    int uprightFrom = 0, uprightTo = 0;
-    if (upright) rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, uprightFrom, uprightTo);
     rects.clear();
+    // Upright, the quad's columns and rows are spans of their own.
+    if (inv.b == 0.f && inv.c == 0.f) {
+        PixelRect r;
+        rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, r.x0, r.x1);
+        rowSpan(inv.ty, inv.d, size.height, 0.f, 0.f, 1.f, area.y0, area.y1, r.y0, r.y1);
+        if (!r.empty()) rects.push_back(r);
+        return;
+    }
     for (int y = area.y0; y < area.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        int from = uprightFrom, to = uprightTo;
-        if (!upright)
-            rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1,
-                    from, to);
-        else if (const float v = inv.d * py + inv.ty; v < 0.f || v >= size.height)
-            continue;
+        int from = 0, to = 0;
+        rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1,
+                from, to);
         if (from >= to) continue;
         if (!rects.empty() && rects.back().y1 == y && rects.back().x0 == from && rects.back().x1 == to)
             rects.back().y1 = y + 1;
@@ -485,6 +486,7 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
     im.settle();
     const Vec2 d = p1 - p0;
     const float len2 = d.x * d.x + d.y * d.y;
+    const float perLen2 = len2 > 0.f ? 1.f / len2 : 0.f;
     const float cr = std::clamp(color.r, 0.f, 1.f), cg = std::clamp(color.g, 0.f, 1.f),
                 cb = std::clamp(color.b, 0.f, 1.f);
     // A few small capsules a frame (the HP bars): a direct loop beats building a pixman mask.
@@ -506,8 +508,7 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
         uint32_t* row = out.bits.data() + static_cast<size_t>(imageRow(y, m_height)) * static_cast<size_t>(m_width);
         for (int x = area.x0; x < area.x1; ++x) {
             const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            float t = len2 > 0.f ? ((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) / len2 : 0.f;
-            t = std::clamp(t, 0.f, 1.f);
+            const float t = std::clamp(((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) * perLen2, 0.f, 1.f);
             const float ex = p.x - (p0.x + d.x * t), ey = p.y - (p0.y + d.y * t);
             const float e2 = ex * ex + ey * ey;
             if (e2 >= outer2) continue;
