@@ -152,7 +152,7 @@ struct Renderer::Impl {
     PixelRect bounds;
     // A clear of the frame not yet written: an opaque image over the whole frame makes it moot.
     std::optional<uint32_t> pendingClear;
-    std::vector<Written>* writeLog = nullptr;
+    std::vector<Drawn>* drawLog = nullptr;
     std::vector<uint32_t> scratch;  // a resampled image drawn once
     std::vector<PixelRect> rects, blended;  // a draw's rects, kept to spare an allocation a draw
     std::array<pixman_image_t*, 255> masks{};  // solid masks by opacity, made when first used
@@ -187,24 +187,23 @@ struct Renderer::Impl {
     // Writes `value` over the rect of `layer`, no blending.
     void fill(Layer& layer, const PixelRect& r, uint32_t value) {
         pixman_fill(layer.bits.data(), width, 32, r.x0, imageRow(r.y1 - 1, height), r.x1 - r.x0, r.y1 - r.y0, value);
-        logWrite(r, 255, true);
     }
 
     // `src` (and `mask`) over the target at each rect; `src` is sampled at image point
     // (X + dx, Y + dy) for the target's image pixel (X, Y).
     void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, std::span<const PixelRect> rects,
-                   uint8_t opacity, int dx = 0, int dy = 0) {
+                   int dx = 0, int dy = 0) {
         Layer& out = target();
         for (const PixelRect& r : rects) {
             const int x = r.x0, y = imageRow(r.y1 - 1, height);
             pixman_image_composite32(op, src, mask, out.image, x + dx, y + dy, 0, 0, x, y, r.x1 - r.x0, r.y1 - r.y0);
             out.drawn = out.drawn.unite(r);
-            logWrite(r, opacity, false);
         }
     }
 
-    void logWrite(const PixelRect& r, uint8_t opacity, bool fill) {
-        if (writeLog) writeLog->push_back({r.x0, r.y0, r.x1, r.y1, opacity, fill});
+    void logDraw(std::span<const PixelRect> rects, uint8_t opacity, bool fill) {
+        if (!drawLog) return;
+        for (const PixelRect& r : rects) drawLog->push_back({r.x0, r.y0, r.x1, r.y1, opacity, fill});
     }
 };
 
@@ -218,6 +217,7 @@ Renderer::~Renderer() = default;
 void Renderer::clear(const Color3B& color) {
     const uint32_t v = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     Impl& im = *m_impl;
+    im.logDraw({&im.bounds, 1}, 255, true);
     if (im.groupDepth == 0) {
         im.pendingClear = v;
         return;
@@ -366,6 +366,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
             left = drawn.x0;
             top = drawn.y1;
         }
+        im.logDraw({&drawn, 1}, opacity, false);
         covers(drawn);
         const auto wrap = [&] {
             pixman_image_t* image =
@@ -379,11 +380,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
             if (!copy->view)
                 copy->view.reset(wrap(), [](void* image) { pixman_image_unref(static_cast<pixman_image_t*>(image)); });
             im.composite(PIXMAN_OP_OVER, static_cast<pixman_image_t*>(copy->view.get()), im.fadeMask(opacity),
-                         {&drawn, 1}, opacity, -left, top - m_height);
+                         {&drawn, 1}, -left, top - m_height);
             return;
         }
         pixman_image_t* image = wrap();
-        im.composite(PIXMAN_OP_OVER, image, im.fadeMask(opacity), {&drawn, 1}, opacity, -left, top - m_height);
+        im.composite(PIXMAN_OP_OVER, image, im.fadeMask(opacity), {&drawn, 1}, -left, top - m_height);
         pixman_image_unref(image);
         return;
     }
@@ -410,6 +411,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         fixed.matrix[0][2] += pixman_fixed_e;
         fixed.matrix[1][2] += pixman_fixed_e;
     }
+    im.logDraw(rects, opacity, false);
     if (rects.size() == 1) covers(rects[0]);
     else im.settle();
 
@@ -430,7 +432,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                                           PixelRect{core.x1, core.y0, r.x1, core.y1}})
                 if (!part.empty()) blended.push_back(part);
             pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
-            im.composite(PIXMAN_OP_SRC, copied, nullptr, {&core, 1}, opacity, dx, dy);
+            im.composite(PIXMAN_OP_SRC, copied, nullptr, {&core, 1}, dx, dy);
             pixman_image_unref(copied);
             if (blended.empty()) return;
         }
@@ -441,7 +443,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
-    im.composite(PIXMAN_OP_OVER, cell, im.fadeMask(opacity), blended, opacity, dx, dy);
+    im.composite(PIXMAN_OP_OVER, cell, im.fadeMask(opacity), blended, dx, dy);
     pixman_image_unref(cell);
 }
 
@@ -455,6 +457,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     std::vector<PixelRect>& rects = im.rects;
     quadPixels(nodeToWorld, size, area, rects);
     if (rects.empty()) return;
+    im.logDraw(rects, opacity, opacity == 255);
     if (opacity == 255 && im.pendingClear && rects.size() == 1 && rects[0] == im.bounds) im.pendingClear.reset();
     im.settle();
     const uint32_t a = opacity, r = div255(uint32_t(color.r) * a), g = div255(uint32_t(color.g) * a),
@@ -468,7 +471,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     }
     const pixman_color_t c = colour16(a, r, g, b);
     pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects, opacity);
+    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects);
     pixman_image_unref(solid);
 }
 
@@ -524,7 +527,7 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
         }
     }
     out.drawn = out.drawn.unite(area);
-    im.logWrite(area, opacity, false);
+    im.logDraw({&area, 1}, opacity, false);
 }
 
 void Renderer::pushClip(const Rect& world) { m_impl->clips.push_back(coveredPixels(world).intersect(m_impl->clip())); }
@@ -549,13 +552,15 @@ void Renderer::endGroup(uint8_t alpha) {
     if (drawn.empty()) return;
     // Only what the group drew is composited, then emptied for the next group.
     if (alpha > 0) {
-        im.composite(PIXMAN_OP_OVER, layer.image, im.fadeMask(alpha), {&drawn, 1}, alpha);
+        im.logDraw({&drawn, 1}, alpha, false);
+        im.composite(PIXMAN_OP_OVER, layer.image, im.fadeMask(alpha), {&drawn, 1});
     }
+    im.logDraw({&drawn, 1}, 0, true);
     im.fill(layer, drawn, 0u);
     layer.drawn = {};
 }
 
-void Renderer::setWriteLog(std::vector<Written>* log) { m_impl->writeLog = log; }
+void Renderer::setDrawLog(std::vector<Drawn>* log) { m_impl->drawLog = log; }
 
 uint32_t Renderer::pixelAt(int x, int y) const {
     ENGINE_CHECK(x >= 0 && x < m_width && y >= 0 && y < m_height, "pixelAt outside the frame");

@@ -45,16 +45,18 @@ public:
     void beginGroup();
     void endGroup(uint8_t alpha);
 
-    // A rect of pixels written (world pixels, bottom-up, half-open), at `opacity`; `fill` when
-    // written with one value rather than copied or blended from an image.
-    struct Written {
+    // One draw asked for, as the rect of pixels it covers (world pixels, bottom-up, half-open),
+    // at `opacity`; `fill` when it writes one value (a clear, a solid fill) rather than an image.
+    struct Drawn {
         int x0, y0, x1, y1;
         uint8_t opacity;
         bool fill;
     };
-    // While set, every write to the frame or a group is appended to `log` (the benchmarks
-    // replay a frame's writes as plain memory traffic); null stops.
-    void setWriteLog(std::vector<Written>* log);
+    // While set, every draw is appended to `log`: the clear, each image, fill and capsule, and a
+    // group's composite and the emptying of its layer, whatever of it the renderer then finds it
+    // need not write (the benchmarks replay a frame's draw list as plain memory traffic); null
+    // stops.
+    void setDrawLog(std::vector<Drawn>* log);
 
     // 0xAARRGGBB at a design point (origin bottom-left); a point outside the frame is a hard check.
     uint32_t pixelAt(int x, int y) const;
