@@ -150,8 +150,16 @@ struct Renderer::Impl {
     size_t groupDepth = 0;
     std::vector<PixelRect> clips;
     PixelRect bounds;
-    // A clear of the frame not yet written: an opaque image over the whole frame makes it moot.
-    std::optional<uint32_t> pendingClear;
+    // What lies under everything the frame's top level draws, written only where a draw needs
+    // it: the clear, or an opaque image over the whole frame drawn after it (a screen's
+    // background). Rows a whole-width opaque draw covers never need it.
+    struct Underlay {
+        uint32_t fill = 0;
+        const uint32_t* texels = nullptr;  // the image, sampled at (X + dx, Y + dy); none for a fill
+        int stride = 0, dx = 0, dy = 0;
+    };
+    std::optional<Underlay> under;
+    std::vector<uint8_t> owed;  // per world row: the underlay is not written there yet
     std::vector<Drawn>* drawLog = nullptr;
     std::vector<uint32_t> scratch;  // a resampled image drawn once
     std::vector<PixelRect> rects, blended;  // a draw's rects, kept to spare an allocation a draw
@@ -178,10 +186,40 @@ struct Renderer::Impl {
     Layer& target() { return groupDepth == 0 ? frame : *groups[groupDepth - 1]; }
     PixelRect clip() const { return clips.empty() ? bounds : clips.back(); }
 
+    void lay(const Underlay& u) {
+        under = u;
+        owed.assign(static_cast<size_t>(height), 1);
+    }
+
+    // Writes the underlay on the rows of [y0, y1) that still owe it.
+    void settleRows(int y0, int y1) {
+        if (!under) return;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+            if (!owed[static_cast<size_t>(y)]) continue;
+            owed[static_cast<size_t>(y)] = 0;
+            const int row = imageRow(y, height);
+            uint32_t* out = frame.bits.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+            if (under->texels)
+                std::copy_n(under->texels + static_cast<ptrdiff_t>(row + under->dy) * under->stride + under->dx, width, out);
+            else
+                std::fill_n(out, width, under->fill);
+        }
+    }
+
     void settle() {
-        if (!pendingClear) return;
-        fill(frame, bounds, *pendingClear);
-        pendingClear.reset();
+        settleRows(0, height);
+        under.reset();
+    }
+
+    // Before a write to the rect `r` of the target: the underlay where the write may show it,
+    // unless the write is opaque over whole rows.
+    void beneath(const PixelRect& r, bool opaque) {
+        if (!under || groupDepth > 0) return;
+        if (!opaque || r.x0 > 0 || r.x1 < width) {
+            settleRows(r.y0, r.y1);
+            return;
+        }
+        for (int y = r.y0; y < r.y1; ++y) owed[static_cast<size_t>(y)] = 0;
     }
 
     // Writes `value` over the rect of `layer`, no blending.
@@ -219,7 +257,7 @@ void Renderer::clear(const Color3B& color) {
     Impl& im = *m_impl;
     im.logDraw({&im.bounds, 1}, 255, true);
     if (im.groupDepth == 0) {
-        im.pendingClear = v;
+        im.lay({v, nullptr, 0, 0, 0});
         return;
     }
     im.fill(im.target(), im.bounds, v);
@@ -282,16 +320,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     const bool scaled = scalesPixels(nodeToWorld);
     const bool opaque = texture.isOpaque();
     const int cw = sx1 - sx0, ch = sy1 - sy0;
-    const auto cellImage = [&](pixman_format_code_t format) {
-        const uint32_t* texels;
-        int stride;
+    // The cell's first texel, and the texels in a row of them.
+    const auto cellTexels = [&](int& stride) {
         if (tint == Color3B::WHITE) {
-            texels = texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
             stride = tw;
-        } else {
-            texels = texture.tintedCell(tint, sx0, sy0, cw, ch).data();
-            stride = cw;
+            return texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
         }
+        stride = cw;
+        return texture.tintedCell(tint, sx0, sy0, cw, ch).data();
+    };
+    const auto cellImage = [&](pixman_format_code_t format) {
+        int stride;
+        const uint32_t* texels = cellTexels(stride);
         pixman_image_t* cell =
             pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
         ENGINE_CHECK(cell, "cannot wrap a texture cell");
@@ -301,11 +341,6 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     // pixman reads the texels only. Unfaded, an opaque format lets it copy instead of blending;
     // faded, its fast paths want the alpha format.
     const pixman_format_code_t format = opaque && opacity == 255 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
-    // An opaque image over the whole frame hides the clear under it.
-    const auto covers = [&](const PixelRect& r) {
-        if (im.pendingClear && opaque && opacity == 255 && r == im.bounds) im.pendingClear.reset();
-        im.settle();
-    };
 
     // Upright and scaled (a unit, an icon): the quad resampled into an image of its drawn size,
     // then composited like an unscaled one. pixman's bilinear paths are slow and slower still
@@ -367,7 +402,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
             top = drawn.y1;
         }
         im.logDraw({&drawn, 1}, opacity, false);
-        covers(drawn);
+        im.beneath(drawn, format == PIXMAN_x8r8g8b8);
         const auto wrap = [&] {
             pixman_image_t* image =
                 pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
@@ -412,8 +447,15 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         fixed.matrix[1][2] += pixman_fixed_e;
     }
     im.logDraw(rects, opacity, false);
-    if (rects.size() == 1) covers(rects[0]);
-    else im.settle();
+    // An opaque image over the whole frame (a background) is written only where nothing opaque
+    // covers it.
+    if (offset && format == PIXMAN_x8r8g8b8 && tint == Color3B::WHITE && im.groupDepth == 0 && rects.size() == 1 &&
+        rects[0] == im.bounds) {
+        int stride;
+        const uint32_t* texels = cellTexels(stride);
+        im.lay({0, texels, stride, dx, dy});
+        return;
+    }
 
     // Unfaded and unscaled, the opaque core of a soft-edged image is copied and only the rest
     // around it is blended.
@@ -432,6 +474,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                                           PixelRect{core.x1, core.y0, r.x1, core.y1}})
                 if (!part.empty()) blended.push_back(part);
             pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
+            im.beneath(core, true);
             im.composite(PIXMAN_OP_SRC, copied, nullptr, {&core, 1}, dx, dy);
             pixman_image_unref(copied);
             if (blended.empty()) return;
@@ -443,6 +486,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
+    for (const PixelRect& r : blended) im.beneath(r, format == PIXMAN_x8r8g8b8);
     im.composite(PIXMAN_OP_OVER, cell, im.fadeMask(opacity), blended, dx, dy);
     pixman_image_unref(cell);
 }
@@ -458,8 +502,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     quadPixels(nodeToWorld, size, area, rects);
     if (rects.empty()) return;
     im.logDraw(rects, opacity, opacity == 255);
-    if (opacity == 255 && im.pendingClear && rects.size() == 1 && rects[0] == im.bounds) im.pendingClear.reset();
-    im.settle();
+    for (const PixelRect& rect : rects) im.beneath(rect, opacity == 255);
     const uint32_t a = opacity, r = div255(uint32_t(color.r) * a), g = div255(uint32_t(color.g) * a),
                    b = div255(uint32_t(color.b) * a);
     if (opacity == 255) {
@@ -486,7 +529,7 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
                    std::fabs(p1.y - p0.y) + 2 * r + 2.f);
     const PixelRect area = coveredPixels(box).intersect(im.clip());
     if (area.empty()) return;
-    im.settle();
+    im.beneath(area, false);
     const Vec2 d = p1 - p0;
     const float len2 = d.x * d.x + d.y * d.y;
     const float perLen2 = len2 > 0.f ? 1.f / len2 : 0.f;
@@ -559,6 +602,8 @@ void Renderer::endGroup(uint8_t alpha) {
     im.fill(layer, drawn, 0u);
     layer.drawn = {};
 }
+
+void Renderer::finish() { m_impl->settle(); }
 
 void Renderer::setDrawLog(std::vector<Drawn>* log) { m_impl->drawLog = log; }
 

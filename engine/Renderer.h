@@ -58,6 +58,11 @@ public:
     // stops.
     void setDrawLog(std::vector<Drawn>* log);
 
+    // Writes what the frame put off: the clear, and the parts of an opaque image over the whole
+    // frame (a background) that nothing opaque covered. That image is read here, so it must live
+    // until then; pixels, pixelAt and savePng finish the frame first.
+    void finish();
+
     // 0xAARRGGBB at a design point (origin bottom-left); a point outside the frame is a hard check.
     uint32_t pixelAt(int x, int y) const;
     // 0xAARRGGBB, opaque, rows top first (width*height entries).
