@@ -252,6 +252,8 @@ void Director::drawScene(Renderer& renderer) {
     renderer.clear(Color3B::BLACK);
     if (m_running) m_running->visit(renderer, Affine::identity(), 255);
     if (m_overlay) m_overlay(renderer);
+    // Before any texture the frame read can go.
+    renderer.finish();
 }
 
 // Only a window shows every frame.

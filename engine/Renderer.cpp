@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <optional>
+#include <span>
 
 namespace engine {
 namespace {
@@ -32,17 +34,8 @@ struct PixelRect {
 };
 
 // World rows run bottom-up, pixman's image rows top-down: every conversion between the two goes
-// through these two.
+// through this and cellFromImage.
 int imageRow(int worldRow, int height) { return height - 1 - worldRow; }
-// (X, Y) of an image whose top-left corner is the world point (left, top) to (x, y) of the world.
-pixman_f_transform worldFromImage(int left, int top) {
-    pixman_f_transform t;
-    pixman_f_transform_init_identity(&t);
-    t.m[0][2] = static_cast<double>(left);
-    t.m[1][1] = -1.0;
-    t.m[1][2] = static_cast<double>(top);
-    return t;
-}
 
 // Pixels whose centres lie inside the world rect.
 PixelRect coveredPixels(const Rect& r) {
@@ -65,8 +58,6 @@ inline void blend(uint32_t& d, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
         (b + div255(db * inv));
 }
 
-// An upright scaled image is put at a multiple of 1/kPlaces of a pixel.
-constexpr float kPlaces = 32.f;
 // A zooming quad's scale is a multiple of 1/kZoomSteps.
 constexpr float kZoomSteps = 32.f;
 
@@ -102,29 +93,29 @@ void rowSpan(float u0, float du, float w, float v0, float dv, float h, int x0, i
 }
 
 // The pixels of `area` whose centres fall inside the quad (0,0)-size of node space, as world
-// rects: one for an upright quad, a row each when it is rotated.
-std::vector<PixelRect> quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area) {
+// rects put in `rects`: one for an upright quad, a row each when it is rotated.
+void quadPixels(const Affine& nodeToWorld, const Size& size, const PixelRect& area, std::vector<PixelRect>& rects) {
     const Affine inv = nodeToWorld.inverse();
-    // Upright, every row has the same span, and a row is in or out as a whole.
-    const bool upright = inv.b == 0.f && inv.c == 0.f;
-    int uprightFrom = 0, uprightTo = 0;
-    if (upright) rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, uprightFrom, uprightTo);
-    std::vector<PixelRect> rects;
+    rects.clear();
+    // Upright, the quad's columns and rows are spans of their own.
+    if (inv.b == 0.f && inv.c == 0.f) {
+        PixelRect r;
+        rowSpan(inv.tx, inv.a, size.width, 0.f, 0.f, 1.f, area.x0, area.x1, r.x0, r.x1);
+        rowSpan(inv.ty, inv.d, size.height, 0.f, 0.f, 1.f, area.y0, area.y1, r.y0, r.y1);
+        if (!r.empty()) rects.push_back(r);
+        return;
+    }
     for (int y = area.y0; y < area.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        int from = uprightFrom, to = uprightTo;
-        if (!upright)
-            rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1,
-                    from, to);
-        else if (const float v = inv.d * py + inv.ty; v < 0.f || v >= size.height)
-            continue;
+        int from = 0, to = 0;
+        rowSpan(inv.c * py + inv.tx, inv.a, size.width, inv.d * py + inv.ty, inv.b, size.height, area.x0, area.x1,
+                from, to);
         if (from >= to) continue;
         if (!rects.empty() && rects.back().y1 == y && rects.back().x0 == from && rects.back().x1 == to)
             rects.back().y1 = y + 1;
         else
             rects.push_back({from, y, to, y + 1});
     }
-    return rects;
 }
 
 // 8-bit premultiplied channels as pixman's 16-bit colour, which it reads back exactly.
@@ -133,16 +124,6 @@ pixman_color_t colour16(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
             static_cast<uint16_t>(a * 257)};
 }
 
-// A solid mask of `opacity`, or none when opaque.
-pixman_image_t* fadeMask(uint8_t opacity) {
-    if (opacity == 255) return nullptr;
-    const pixman_color_t c = colour16(opacity, opacity, opacity, opacity);
-    return pixman_image_create_solid_fill(&c);
-}
-
-void unref(pixman_image_t* image) {
-    if (image) pixman_image_unref(image);
-}
 
 // A frame-sized layer: its pixels and pixman's view of them.
 struct Layer {
@@ -169,43 +150,98 @@ struct Renderer::Impl {
     size_t groupDepth = 0;
     std::vector<PixelRect> clips;
     PixelRect bounds;
-    // A clear of the frame not yet written: an opaque image over the whole frame makes it moot.
-    std::optional<uint32_t> pendingClear;
-    std::vector<Written>* writeLog = nullptr;
+    // What lies under everything the frame's top level draws, written only where a draw needs
+    // it: the clear, or an opaque image over the whole frame drawn after it (a screen's
+    // background). Rows a whole-width opaque draw covers never need it.
+    struct Underlay {
+        uint32_t fill = 0;
+        const uint32_t* texels = nullptr;  // the image, sampled at (X + dx, Y + dy); none for a fill
+        int stride = 0, dx = 0, dy = 0;
+    };
+    std::optional<Underlay> under;
+    std::vector<uint8_t> owed;  // per world row: the underlay is not written there yet
+    std::vector<Drawn>* drawLog = nullptr;
     std::vector<uint32_t> scratch;  // a resampled image drawn once
+    std::vector<PixelRect> rects, blended;  // a draw's rects, kept to spare an allocation a draw
+    std::array<pixman_image_t*, 255> masks{};  // solid masks by opacity, made when first used
 
     Impl(int w, int h) : width(w), height(h), frame(w, h, 0xff000000u), bounds{0, 0, w, h} {}
+    ~Impl() {
+        for (pixman_image_t* m : masks)
+            if (m) pixman_image_unref(m);
+    }
+
+    // A solid mask of `opacity`, or none when opaque.
+    pixman_image_t* fadeMask(uint8_t opacity) {
+        if (opacity == 255) return nullptr;
+        pixman_image_t*& m = masks[opacity];
+        if (!m) {
+            const pixman_color_t c = colour16(opacity, opacity, opacity, opacity);
+            m = pixman_image_create_solid_fill(&c);
+            ENGINE_CHECK(m, "cannot make a fade mask");
+        }
+        return m;
+    }
 
     Layer& target() { return groupDepth == 0 ? frame : *groups[groupDepth - 1]; }
     PixelRect clip() const { return clips.empty() ? bounds : clips.back(); }
 
+    void lay(const Underlay& u) {
+        under = u;
+        owed.assign(static_cast<size_t>(height), 1);
+    }
+
+    // Writes the underlay on the rows of [y0, y1) that still owe it.
+    void settleRows(int y0, int y1) {
+        if (!under) return;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+            if (!owed[static_cast<size_t>(y)]) continue;
+            owed[static_cast<size_t>(y)] = 0;
+            const int row = imageRow(y, height);
+            uint32_t* out = frame.bits.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+            if (under->texels)
+                std::copy_n(under->texels + static_cast<ptrdiff_t>(row + under->dy) * under->stride + under->dx, width, out);
+            else
+                std::fill_n(out, width, under->fill);
+        }
+    }
+
     void settle() {
-        if (!pendingClear) return;
-        fill(frame, bounds, *pendingClear);
-        pendingClear.reset();
+        settleRows(0, height);
+        under.reset();
+    }
+
+    // Before a write to the rect `r` of the target: the underlay where the write may show it,
+    // unless the write is opaque over whole rows.
+    void beneath(const PixelRect& r, bool opaque) {
+        if (!under || groupDepth > 0) return;
+        if (!opaque || r.x0 > 0 || r.x1 < width) {
+            settleRows(r.y0, r.y1);
+            return;
+        }
+        for (int y = r.y0; y < r.y1; ++y) owed[static_cast<size_t>(y)] = 0;
     }
 
     // Writes `value` over the rect of `layer`, no blending.
     void fill(Layer& layer, const PixelRect& r, uint32_t value) {
         pixman_fill(layer.bits.data(), width, 32, r.x0, imageRow(r.y1 - 1, height), r.x1 - r.x0, r.y1 - r.y0, value);
-        logWrite(r, 255, true);
     }
 
     // `src` (and `mask`) over the target at each rect; `src` is sampled at image point
     // (X + dx, Y + dy) for the target's image pixel (X, Y).
-    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const std::vector<PixelRect>& rects,
-                   uint8_t opacity, int dx = 0, int dy = 0) {
+    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, std::span<const PixelRect> rects,
+                   int dx = 0, int dy = 0) {
         Layer& out = target();
         for (const PixelRect& r : rects) {
             const int x = r.x0, y = imageRow(r.y1 - 1, height);
             pixman_image_composite32(op, src, mask, out.image, x + dx, y + dy, 0, 0, x, y, r.x1 - r.x0, r.y1 - r.y0);
             out.drawn = out.drawn.unite(r);
-            logWrite(r, opacity, false);
         }
     }
 
-    void logWrite(const PixelRect& r, uint8_t opacity, bool fill) {
-        if (writeLog) writeLog->push_back({r.x0, r.y0, r.x1, r.y1, opacity, fill});
+    void logDraw(std::span<const PixelRect> rects, uint8_t opacity, bool fill) {
+        if (!drawLog) return;
+        for (const PixelRect& r : rects) drawLog->push_back({r.x0, r.y0, r.x1, r.y1, opacity, fill});
     }
 };
 
@@ -219,8 +255,9 @@ Renderer::~Renderer() = default;
 void Renderer::clear(const Color3B& color) {
     const uint32_t v = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     Impl& im = *m_impl;
+    im.logDraw({&im.bounds, 1}, 255, true);
     if (im.groupDepth == 0) {
-        im.pendingClear = v;
+        im.lay({v, nullptr, 0, 0, 0});
         return;
     }
     im.fill(im.target(), im.bounds, v);
@@ -231,19 +268,19 @@ namespace {
 
 // Image pixel -> world -> node -> cell texel, for an image whose top-left corner is the world
 // point (left, top): node (u, v) is texel (src.x + u, src.y + h - v) of the cell at (sx0, sy0).
+// Written out for the affine case (every draw asks for it); false when nothing is drawn.
 bool cellFromImage(const Rect& src, int sx0, int sy0, const Affine& nodeToWorld, int left, int top,
                    pixman_f_transform& t) {
-    pixman_f_transform cellFromNode, nodeFromWorld, world = worldFromImage(left, top);
-    pixman_f_transform_init_identity(&cellFromNode);
-    cellFromNode.m[1][1] = -1.0;
-    cellFromNode.m[0][2] = static_cast<double>(src.origin.x) - sx0;
-    cellFromNode.m[1][2] = static_cast<double>(src.origin.y) + src.size.height - sy0;
-    const pixman_f_transform worldFromNode = {{{nodeToWorld.a, nodeToWorld.c, nodeToWorld.tx},
-                                               {nodeToWorld.b, nodeToWorld.d, nodeToWorld.ty},
-                                               {0.0, 0.0, 1.0}}};
-    if (!pixman_f_transform_invert(&nodeFromWorld, &worldFromNode)) return false;
-    pixman_f_transform_multiply(&t, &nodeFromWorld, &world);
-    pixman_f_transform_multiply(&t, &cellFromNode, &t);
+    const double a = nodeToWorld.a, b = nodeToWorld.b, c = nodeToWorld.c, d = nodeToWorld.d;
+    const double det = a * d - b * c;
+    if (det == 0.0) return false;
+    // World (x, y) to node: (u, v) = N * (x - tx, y - ty); the image's (X, Y) is the world point
+    // (left + X, top - Y).
+    const double n00 = d / det, n01 = -c / det, n10 = -b / det, n11 = a / det;
+    const double x0 = left - static_cast<double>(nodeToWorld.tx), y0 = top - static_cast<double>(nodeToWorld.ty);
+    t = {{{n00, -n01, n00 * x0 + n01 * y0 + src.origin.x - sx0},
+          {-n10, n11, -(n10 * x0 + n11 * y0) + src.origin.y + src.size.height - sy0},
+          {0.0, 0.0, 1.0}}};
     return true;
 }
 
@@ -253,14 +290,20 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                            uint8_t opacity, Scaling scaling) {
     const float w = src.size.width, h = src.size.height;
     if (opacity == 0 || w <= 0.f || h <= 0.f) return;
-    // A zoom (a damage number, a hit) passes every scale once at a new sub-pixel place each
-    // frame: snapped, its draws repeat and come from the copies kept with the texture.
+    // An upright scaled quad is put at a whole pixel, as an unscaled one is drawn (nearest, at
+    // pixel centres): a unit walking by fractions of a pixel then resamples the same each frame,
+    // and its image comes from the copies kept with the texture. A zoom (a damage number, a hit)
+    // passes every scale once: snapped to steps, its draws repeat too.
     Affine nodeToWorld = placedToWorld;
-    if (scaling == Scaling::Zooming && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
-        nodeToWorld.a = std::round(nodeToWorld.a * kZoomSteps) / kZoomSteps;
-        nodeToWorld.d = std::round(nodeToWorld.d * kZoomSteps) / kZoomSteps;
-        nodeToWorld.tx = std::round(nodeToWorld.tx);
-        nodeToWorld.ty = std::round(nodeToWorld.ty);
+    if (nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
+        if (scaling == Scaling::Zooming) {
+            nodeToWorld.a = std::round(nodeToWorld.a * kZoomSteps) / kZoomSteps;
+            nodeToWorld.d = std::round(nodeToWorld.d * kZoomSteps) / kZoomSteps;
+        }
+        if (scalesPixels(nodeToWorld)) {
+            nodeToWorld.tx = std::ceil(nodeToWorld.tx - 0.5f);
+            nodeToWorld.ty = std::ceil(nodeToWorld.ty - 0.5f);
+        }
     }
     if (nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c == 0.f) return;
     Impl& im = *m_impl;
@@ -277,16 +320,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     const bool scaled = scalesPixels(nodeToWorld);
     const bool opaque = texture.isOpaque();
     const int cw = sx1 - sx0, ch = sy1 - sy0;
-    const auto cellImage = [&](pixman_format_code_t format) {
-        const uint32_t* texels;
-        int stride;
+    // The cell's first texel, and the texels in a row of them.
+    const auto cellTexels = [&](int& stride) {
         if (tint == Color3B::WHITE) {
-            texels = texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
             stride = tw;
-        } else {
-            texels = texture.tintedCell(tint, sx0, sy0, cw, ch).data();
-            stride = cw;
+            return texture.getPremultiplied().data() + static_cast<size_t>(sy0) * static_cast<size_t>(tw) + sx0;
         }
+        stride = cw;
+        return texture.tintedCell(tint, sx0, sy0, cw, ch).data();
+    };
+    const auto cellImage = [&](pixman_format_code_t format) {
+        int stride;
+        const uint32_t* texels = cellTexels(stride);
         pixman_image_t* cell =
             pixman_image_create_bits_no_clear(format, cw, ch, const_cast<uint32_t*>(texels), stride * 4);
         ENGINE_CHECK(cell, "cannot wrap a texture cell");
@@ -296,28 +341,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
     // pixman reads the texels only. Unfaded, an opaque format lets it copy instead of blending;
     // faded, its fast paths want the alpha format.
     const pixman_format_code_t format = opaque && opacity == 255 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
-    // An opaque image over the whole frame hides the clear under it.
-    const auto covers = [&](const PixelRect& r) {
-        if (im.pendingClear && opaque && opacity == 255 && r == im.bounds) im.pendingClear.reset();
-        im.settle();
-    };
 
     // Upright and scaled (a unit, an icon): the quad resampled into an image of its drawn size,
     // then composited like an unscaled one. pixman's bilinear paths are slow and slower still
-    // with a fade; its copies and blends are fast. Placed to a 32nd of a pixel (at most a 64th
-    // off, within a bilinear weight's rounding), the quad resamples the same wherever it moves
-    // by whole pixels, so the image is kept with the texture when the same resampling comes
-    // again (a unit, an icon: not a zoom).
+    // with a fade; its copies and blends are fast. At a whole pixel, the quad resamples the same
+    // wherever it is, so the image is kept with the texture when the same resampling comes again.
     if (scaled && nodeToWorld.b == 0.f && nodeToWorld.c == 0.f) {
-        const float qx = std::round(nodeToWorld.tx * kPlaces) / kPlaces;
-        const float qy = std::round(nodeToWorld.ty * kPlaces) / kPlaces;
-        const float fx = std::floor(qx), fy = std::floor(qy);
         Affine local = nodeToWorld;
-        local.tx = qx - fx;
-        local.ty = qy - fy;
+        local.tx = 0.f;
+        local.ty = 0.f;
         const PixelRect box = coveredPixels(local.applyRect(Rect(0, 0, w, h)));
         if (box.empty()) return;
-        const int ox = static_cast<int>(fx), oy = static_cast<int>(fy);
+        const int ox = static_cast<int>(nodeToWorld.tx), oy = static_cast<int>(nodeToWorld.ty);
         const PixelRect placed{box.x0 + ox, box.y0 + oy, box.x1 + ox, box.y1 + oy};
         const PixelRect drawn = placed.intersect(im.clip());
         if (drawn.empty()) return;
@@ -366,18 +401,31 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
             left = drawn.x0;
             top = drawn.y1;
         }
-        covers(drawn);
-        pixman_image_t* image =
-            pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
-        ENGINE_CHECK(image, "cannot wrap a resampled image");
-        pixman_image_t* mask = fadeMask(opacity);
-        im.composite(PIXMAN_OP_OVER, image, mask, {drawn}, opacity, -left, top - m_height);
-        unref(mask);
+        im.logDraw({&drawn, 1}, opacity, false);
+        im.beneath(drawn, format == PIXMAN_x8r8g8b8);
+        const auto wrap = [&] {
+            pixman_image_t* image =
+                pixman_image_create_bits_no_clear(format, width, height, const_cast<uint32_t*>(pixels), width * 4);
+            ENGINE_CHECK(image, "cannot wrap a resampled image");
+            return image;
+        };
+        // A copy in the alpha format (nearly all of them) keeps pixman's image of its texels:
+        // made once, it spares pixman a set-up at each draw.
+        if (copy && format == PIXMAN_a8r8g8b8) {
+            if (!copy->view)
+                copy->view.reset(wrap(), [](void* image) { pixman_image_unref(static_cast<pixman_image_t*>(image)); });
+            im.composite(PIXMAN_OP_OVER, static_cast<pixman_image_t*>(copy->view.get()), im.fadeMask(opacity),
+                         {&drawn, 1}, -left, top - m_height);
+            return;
+        }
+        pixman_image_t* image = wrap();
+        im.composite(PIXMAN_OP_OVER, image, im.fadeMask(opacity), {&drawn, 1}, -left, top - m_height);
         pixman_image_unref(image);
         return;
     }
 
-    const std::vector<PixelRect> rects = quadPixels(nodeToWorld, Size(w, h), area);
+    std::vector<PixelRect>& rects = im.rects;
+    quadPixels(nodeToWorld, Size(w, h), area, rects);
     if (rects.empty()) return;
     pixman_f_transform t;
     pixman_transform fixed;
@@ -398,12 +446,21 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         fixed.matrix[0][2] += pixman_fixed_e;
         fixed.matrix[1][2] += pixman_fixed_e;
     }
-    if (rects.size() == 1) covers(rects[0]);
-    else im.settle();
+    im.logDraw(rects, opacity, false);
+    // An opaque image over the whole frame (a background) is written only where nothing opaque
+    // covers it.
+    if (offset && format == PIXMAN_x8r8g8b8 && tint == Color3B::WHITE && im.groupDepth == 0 && rects.size() == 1 &&
+        rects[0] == im.bounds) {
+        int stride;
+        const uint32_t* texels = cellTexels(stride);
+        im.lay({0, texels, stride, dx, dy});
+        return;
+    }
 
     // Unfaded and unscaled, the opaque core of a soft-edged image is copied and only the rest
     // around it is blended.
-    std::vector<PixelRect> blended = rects;
+    std::vector<PixelRect>& blended = im.blended;
+    blended = rects;
     if (offset && opacity == 255 && !opaque && rects.size() == 1) {
         const Rect& c = texture.getOpaqueCore();
         const int cx0 = static_cast<int>(c.getMinX()) - sx0 - dx, cx1 = static_cast<int>(c.getMaxX()) - sx0 - dx;
@@ -417,7 +474,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
                                           PixelRect{core.x1, core.y0, r.x1, core.y1}})
                 if (!part.empty()) blended.push_back(part);
             pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
-            im.composite(PIXMAN_OP_SRC, copied, nullptr, {core}, opacity, dx, dy);
+            im.beneath(core, true);
+            im.composite(PIXMAN_OP_SRC, copied, nullptr, {&core, 1}, dx, dy);
             pixman_image_unref(copied);
             if (blended.empty()) return;
         }
@@ -428,9 +486,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         pixman_image_set_transform(cell, &fixed);
         pixman_image_set_filter(cell, scaled ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
-    pixman_image_t* mask = fadeMask(opacity);
-    im.composite(PIXMAN_OP_OVER, cell, mask, blended, opacity, dx, dy);
-    unref(mask);
+    for (const PixelRect& r : blended) im.beneath(r, format == PIXMAN_x8r8g8b8);
+    im.composite(PIXMAN_OP_OVER, cell, im.fadeMask(opacity), blended, dx, dy);
     pixman_image_unref(cell);
 }
 
@@ -441,10 +498,11 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     const PixelRect area =
         coveredPixels(nodeToWorld.applyRect(Rect(0, 0, size.width, size.height))).intersect(im.clip());
     if (area.empty()) return;
-    const std::vector<PixelRect> rects = quadPixels(nodeToWorld, size, area);
+    std::vector<PixelRect>& rects = im.rects;
+    quadPixels(nodeToWorld, size, area, rects);
     if (rects.empty()) return;
-    if (opacity == 255 && im.pendingClear && rects.size() == 1 && rects[0] == im.bounds) im.pendingClear.reset();
-    im.settle();
+    im.logDraw(rects, opacity, opacity == 255);
+    for (const PixelRect& rect : rects) im.beneath(rect, opacity == 255);
     const uint32_t a = opacity, r = div255(uint32_t(color.r) * a), g = div255(uint32_t(color.g) * a),
                    b = div255(uint32_t(color.b) * a);
     if (opacity == 255) {
@@ -456,7 +514,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Size& size, const Color
     }
     const pixman_color_t c = colour16(a, r, g, b);
     pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects, opacity);
+    im.composite(PIXMAN_OP_OVER, solid, nullptr, rects);
     pixman_image_unref(solid);
 }
 
@@ -471,30 +529,48 @@ void Renderer::drawSegment(const Affine& nodeToWorld, const Vec2& from, const Ve
                    std::fabs(p1.y - p0.y) + 2 * r + 2.f);
     const PixelRect area = coveredPixels(box).intersect(im.clip());
     if (area.empty()) return;
-    im.settle();
+    im.beneath(area, false);
     const Vec2 d = p1 - p0;
     const float len2 = d.x * d.x + d.y * d.y;
+    const float perLen2 = len2 > 0.f ? 1.f / len2 : 0.f;
     const float cr = std::clamp(color.r, 0.f, 1.f), cg = std::clamp(color.g, 0.f, 1.f),
                 cb = std::clamp(color.b, 0.f, 1.f);
     // A few small capsules a frame (the HP bars): a direct loop beats building a pixman mask.
+    // One pixel of soft edge keeps thin HP bars from flickering as they move: a pixel centre
+    // within r - 0.5 of the segment is covered whole, one beyond r + 0.5 not at all, and only
+    // those between need the distance itself.
+    const float inner = r - 0.5f, outer = r + 0.5f;
+    const float inner2 = inner > 0.f ? inner * inner : -1.f, outer2 = outer * outer;
+    const auto channels = [&](float a, uint32_t& pa, uint32_t& pr, uint32_t& pg, uint32_t& pb) {
+        pa = static_cast<uint32_t>(a + 0.5f);
+        pr = static_cast<uint32_t>(cr * a + 0.5f);
+        pg = static_cast<uint32_t>(cg * a + 0.5f);
+        pb = static_cast<uint32_t>(cb * a + 0.5f);
+    };
+    uint32_t fa, fr, fg, fb;
+    channels(alpha, fa, fr, fg, fb);
     Layer& out = im.target();
     for (int y = area.y0; y < area.y1; ++y) {
         uint32_t* row = out.bits.data() + static_cast<size_t>(imageRow(y, m_height)) * static_cast<size_t>(m_width);
         for (int x = area.x0; x < area.x1; ++x) {
             const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            float t = len2 > 0.f ? ((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) / len2 : 0.f;
-            t = std::clamp(t, 0.f, 1.f);
+            const float t = std::clamp(((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) * perLen2, 0.f, 1.f);
             const float ex = p.x - (p0.x + d.x * t), ey = p.y - (p0.y + d.y * t);
-            // One pixel of soft edge keeps thin HP bars from flickering as they move.
-            const float cover = std::clamp(r + 0.5f - std::sqrt(ex * ex + ey * ey), 0.f, 1.f);
+            const float e2 = ex * ex + ey * ey;
+            if (e2 >= outer2) continue;
+            if (e2 <= inner2) {
+                blend(row[x], fa, fr, fg, fb);
+                continue;
+            }
+            const float cover = std::clamp(outer - std::sqrt(e2), 0.f, 1.f);
             if (cover <= 0.f) continue;
-            const float a = alpha * cover;
-            blend(row[x], static_cast<uint32_t>(a + 0.5f), static_cast<uint32_t>(cr * a + 0.5f),
-                  static_cast<uint32_t>(cg * a + 0.5f), static_cast<uint32_t>(cb * a + 0.5f));
+            uint32_t pa, pr, pg, pb;
+            channels(alpha * cover, pa, pr, pg, pb);
+            blend(row[x], pa, pr, pg, pb);
         }
     }
     out.drawn = out.drawn.unite(area);
-    im.logWrite(area, opacity, false);
+    im.logDraw({&area, 1}, opacity, false);
 }
 
 void Renderer::pushClip(const Rect& world) { m_impl->clips.push_back(coveredPixels(world).intersect(m_impl->clip())); }
@@ -519,15 +595,17 @@ void Renderer::endGroup(uint8_t alpha) {
     if (drawn.empty()) return;
     // Only what the group drew is composited, then emptied for the next group.
     if (alpha > 0) {
-        pixman_image_t* mask = fadeMask(alpha);
-        im.composite(PIXMAN_OP_OVER, layer.image, mask, {drawn}, alpha);
-        unref(mask);
+        im.logDraw({&drawn, 1}, alpha, false);
+        im.composite(PIXMAN_OP_OVER, layer.image, im.fadeMask(alpha), {&drawn, 1});
     }
+    im.logDraw({&drawn, 1}, 0, true);
     im.fill(layer, drawn, 0u);
     layer.drawn = {};
 }
 
-void Renderer::setWriteLog(std::vector<Written>* log) { m_impl->writeLog = log; }
+void Renderer::finish() { m_impl->settle(); }
+
+void Renderer::setDrawLog(std::vector<Drawn>* log) { m_impl->drawLog = log; }
 
 uint32_t Renderer::pixelAt(int x, int y) const {
     ENGINE_CHECK(x >= 0 && x < m_width && y >= 0 && y < m_height, "pixelAt outside the frame");

@@ -24,10 +24,10 @@ public:
     // Draws the texture's sub-rect `src` (pixels, from the image's top-left, y down) as a quad
     // of src size in node space (0,0)-(w,h), through `nodeToWorld`, tinted and faded.
     // Nearest sampling at scale 1 (pixel-exact), bilinear when the transform scales; an upright
-    // scaled quad is placed to a 32nd of a pixel, and its resampled image is kept with the
-    // texture when the same resampling is drawn again (Texture::scaledCopy).
+    // scaled quad is placed at a whole pixel, and its resampled image is kept with the texture
+    // when the same resampling is drawn again (Texture::scaledCopy).
     // A zooming quad (its node's scale changes from frame to frame) is drawn at a 32nd step of
-    // scale and a whole pixel, so its steps come again and are drawn from copies.
+    // scale, so its steps come again and are drawn from copies.
     enum class Scaling { Fixed, Zooming };
     void drawTexture(const Texture& texture, const Rect& src, const Affine& nodeToWorld, const Color3B& tint,
                      uint8_t opacity, Scaling scaling = Scaling::Fixed);
@@ -45,16 +45,23 @@ public:
     void beginGroup();
     void endGroup(uint8_t alpha);
 
-    // A rect of pixels written (world pixels, bottom-up, half-open), at `opacity`; `fill` when
-    // written with one value rather than copied or blended from an image.
-    struct Written {
+    // One draw asked for, as the rect of pixels it covers (world pixels, bottom-up, half-open),
+    // at `opacity`; `fill` when it writes one value (a clear, a solid fill) rather than an image.
+    struct Drawn {
         int x0, y0, x1, y1;
         uint8_t opacity;
         bool fill;
     };
-    // While set, every write to the frame or a group is appended to `log` (the benchmarks
-    // replay a frame's writes as plain memory traffic); null stops.
-    void setWriteLog(std::vector<Written>* log);
+    // While set, every draw is appended to `log`: the clear, each image, fill and capsule, and a
+    // group's composite and the emptying of its layer, whatever of it the renderer then finds it
+    // need not write (the benchmarks replay a frame's draw list as plain memory traffic); null
+    // stops.
+    void setDrawLog(std::vector<Drawn>* log);
+
+    // Writes what the frame put off: the clear, and the parts of an opaque image over the whole
+    // frame (a background) that nothing opaque covered. That image is read here, so it must live
+    // until then; pixels, pixelAt and savePng finish the frame first.
+    void finish();
 
     // 0xAARRGGBB at a design point (origin bottom-left); a point outside the frame is a hard check.
     uint32_t pixelAt(int x, int y) const;

@@ -16,8 +16,8 @@ namespace {
 bool g_placeholder = false;
 constexpr size_t kTintedCells = 4;
 // Scaled copies: keys kept per texture, and the bytes the copies of all textures may hold. Few
-// keys: a party of 31 units keeping more each fills the budget with places they rarely come back
-// to, and the zooms (the damage numbers) then find no room for theirs and resample each frame.
+// keys: what each of a party of 31 units keeps stays small, so the zooms (the damage numbers)
+// find room for theirs in the budget.
 constexpr size_t kScaledKeys = 16;
 constexpr size_t kScaledBudget = 8u << 20;
 size_t g_scaledBytes = 0;
@@ -129,11 +129,11 @@ const Texture::ScaledCopy* Texture::scaledCopy(const ScaledKey& key,
             g_scaledBytes -= bytesOf(m_scaled.front());
             m_scaled.erase(m_scaled.begin());
         }
-        m_scaled.push_back(ScaledCopy{key, {}});
-        return nullptr;
+        m_scaled.push_back(ScaledCopy{key, {}, {}});
+    } else {
+        const auto it = std::prev(found.base());
+        std::rotate(it, it + 1, m_scaled.end());
     }
-    const auto it = std::prev(found.base());
-    std::rotate(it, it + 1, m_scaled.end());
     ScaledCopy& c = m_scaled.back();
     if (c.texels.empty()) {
         const size_t n = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);

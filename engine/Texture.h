@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,12 @@ public:
     struct ScaledCopy {
         ScaledKey key;
         std::vector<uint32_t> texels;  // premultiplied, rows of key.width, top first; empty until made
+        // The renderer's handle on the texels, made at their first draw and freed with them.
+        mutable std::shared_ptr<void> view;
     };
-    // The copy for `key` (not empty), its texels written by `fill` the second time the key is
-    // asked for: a draw seen once may be a step of a zoom. Null the first time, and while the
-    // copies of all textures would pass their budget. The last few keys are kept here and go
-    // with the texture; the pointer holds until the next call.
+    // The copy for `key` (not empty), its texels written by `fill` when first asked for; null
+    // while the copies of all textures would pass their budget. The last few keys are kept here
+    // and go with the texture; the pointer holds until the next call.
     const ScaledCopy* scaledCopy(const ScaledKey& key, const std::function<void(uint32_t* texels)>& fill) const;
     ~Texture() override;
 

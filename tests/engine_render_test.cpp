@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -638,7 +639,7 @@ TEST_F(EngineRenderTest, TintedCopiesBelongToTheirTexture) {
     }
 }
 
-TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
+TEST_F(EngineRenderTest, ScaledCopiesAreMadeOnceWithinTheirBudget) {
     Texture* a = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
     Texture* b = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
     a->retain();
@@ -654,18 +655,16 @@ TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
             texels[0] = kGreen;
         });
     };
-    // A zoom asks each key once: never copied. A unit asks again: copied once, then kept.
-    EXPECT_EQ(ask(a, key(8, 8, 0)), nullptr);
-    EXPECT_EQ(ask(a, key(8, 8, 1)), nullptr);
+    // Each key is resampled once, then kept.
     const Texture::ScaledCopy* made = ask(a, key(8, 8, 0));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->texels.size(), 64u);
     EXPECT_EQ(hex(made->texels[0]), hex(kGreen));
+    EXPECT_NE(ask(a, key(8, 8, 1)), nullptr);
     EXPECT_NE(ask(a, key(8, 8, 0)), nullptr);
-    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(fills, 2);
 
     // 6 MB held by one texture leave no room for 4 MB more until that texture is gone.
-    ASSERT_EQ(ask(a, key(1536, 1024, 0)), nullptr);
     ASSERT_NE(ask(a, key(1536, 1024, 0)), nullptr);
     EXPECT_EQ(ask(b, key(1024, 1024, 0)), nullptr);
     EXPECT_EQ(ask(b, key(1024, 1024, 0)), nullptr);
@@ -675,7 +674,7 @@ TEST_F(EngineRenderTest, ScaledCopiesComeOnTheSecondAskWithinTheirBudget) {
 }
 
 TEST_F(EngineRenderTest, ScaledCopiesOfAPartyLeaveRoomForAnotherTexture) {
-    // Twenty units, each passing thirty places twice: what each keeps is bounded, so a damage
+    // Twenty units, each passing thirty frames twice: what each keeps is bounded, so a damage
     // number drawn after them still gets its copy.
     AutoreleasePool::drain();  // no copies of earlier textures
     auto key = [](int32_t startX) {
@@ -694,7 +693,6 @@ TEST_F(EngineRenderTest, ScaledCopiesOfAPartyLeaveRoomForAnotherTexture) {
     }
     Texture* number = Texture::createWithPixels(4, 4, std::vector<uint32_t>(16, kRed));
     number->retain();
-    EXPECT_EQ(ask(number, 0), nullptr);
     EXPECT_NE(ask(number, 0), nullptr);
     number->release();
     for (Texture* t : party) t->release();
@@ -729,6 +727,77 @@ TEST_F(EngineRenderTest, ScaledImageMovedByWholePixelsDrawsTheSamePixels) {
         }
     }
     t->release();
+}
+
+TEST_F(EngineRenderTest, BackgroundIsWrittenOnlyWhereNothingOpaqueCoversIt) {
+    // A screen's background (an opaque image over the whole frame) is put off and written only
+    // where a later draw may show it: each frame must look as with the background written first.
+    const int w = 40, h = 32;
+    std::vector<uint32_t> px, half;
+    for (int i = 0; i < w * h; ++i) px.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u) >> 8);
+    for (int i = 0; i < 36; ++i) half.push_back((i % 3 ? 0x80u : 0xffu) << 24 | 0x00ff40u);
+    Texture* back = Texture::createWithPixels(w, h, std::move(px));
+    Texture* sprite = Texture::createWithPixels(6, 6, std::move(half));
+    back->retain();
+    sprite->retain();
+    Affine turned = Affine::translation(20, 4);
+    turned.a = turned.d = 0.8f;
+    turned.b = 0.6f;
+    turned.c = -0.6f;
+    struct Row {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+    };
+    const Row rows[] = {
+        {"background alone", [](Renderer&) {}},
+        {"a whole-width band, and a sprite over its edge",
+         [&](Renderer& r) {
+             r.fillRect(Affine::translation(0, 10), Size(w, 8), Color3B(0, 0, 255), 255);
+             r.drawTexture(*sprite, Rect(0, 0, 6, 6), Affine::translation(3, 15), Color3B::WHITE, 255);
+         }},
+        {"part-width opaque and faded fills",
+         [&](Renderer& r) {
+             r.fillRect(Affine::translation(0, 2), Size(w - 1, 6), Color3B(255, 0, 0), 255);
+             r.fillRect(Affine::translation(5, 4), Size(10, 10), Color3B(0, 255, 0), 100);
+         }},
+        {"a turned sprite, a capsule and a scaled sprite",
+         [&](Renderer& r) {
+             r.drawTexture(*sprite, Rect(0, 0, 6, 6), turned, Color3B::WHITE, 255);
+             r.drawSegment(Affine::identity(), Vec2(4, 26), Vec2(30, 26), 2, Color4F(1, 0, 0, 1), 255);
+             r.drawTexture(*sprite, Rect(0, 0, 6, 6), Affine::scaling(1.5f, 1.5f) * Affine::translation(2, 1),
+                           Color3B::WHITE, 200);
+         }},
+        {"a band, then a group over it",
+         [&](Renderer& r) {
+             r.fillRect(Affine::translation(0, 0), Size(w, 12), Color3B(0, 0, 255), 255);
+             r.beginGroup();
+             r.drawTexture(*sprite, Rect(0, 0, 6, 6), Affine::translation(10, 9), Color3B::WHITE, 255);
+             r.endGroup(128);
+             r.fillRect(Affine::translation(0, 20), Size(w, 4), Color3B(9, 9, 9), 255);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Read right after the background, it is written whole before the rest.
+        auto frameOf = [&](bool written) {
+            Renderer canvas(w, h);
+            canvas.clear(Color3B(90, 90, 90));
+            canvas.drawTexture(*back, Rect(0, 0, w, h), Affine::identity(), Color3B::WHITE, 255);
+            if (written) canvas.pixelAt(0, 0);
+            row.draw(canvas);
+            canvas.finish();
+            return canvas.pixels();
+        };
+        const std::vector<uint32_t> first = frameOf(true), put = frameOf(false);
+        for (size_t i = 0; i < first.size(); ++i)
+            if (first[i] != put[i]) {
+                ADD_FAILURE() << "at " << i % w << "," << i / w << " from the top: " << hex(put[i]) << " for "
+                              << hex(first[i]);
+                break;
+            }
+    }
+    back->release();
+    sprite->release();
 }
 
 TEST_F(EngineRenderTest, SoftEdgedImageIsCopiedInsideAndBlendedAtItsEdges) {
@@ -778,9 +847,10 @@ TEST_F(EngineRenderTest, SoftEdgedImageIsCopiedInsideAndBlendedAtItsEdges) {
     t->release();
 }
 
-TEST_F(EngineRenderTest, ZoomingSpriteIsDrawnAtScaleStepsAndWholePixels) {
+TEST_F(EngineRenderTest, ScaledSpriteIsDrawnAtWholePixelsAndZoomsInScaleSteps) {
     // A hit effect growing as it floats: draws within one step of scale and one pixel look the
-    // same, so they come from one copy; a sprite at a fixed scale keeps its exact place.
+    // same, so they come from one copy. At a fixed scale (a walking unit) too, a fraction of a
+    // pixel off looks the same, and a pixel off is the same picture a pixel along.
     writeImage("img/hit.png", 8, 8, [](int x, int y) { return (x + y) % 3 ? kRed : 0x80ffffffu; });
     Layer* layer = runScene();
     Sprite* hit = Sprite::create("img/hit.png");
@@ -801,7 +871,11 @@ TEST_F(EngineRenderTest, ZoomingSpriteIsDrawnAtScaleStepsAndWholePixels) {
     EXPECT_EQ(drawn(6.1f, 5.8f, 1.31f), zoomed);
     EXPECT_NE(drawn(6.1f, 5.8f, 1.5f), zoomed);
     const std::vector<uint32_t> fixed = drawn(6.1f, 5.8f, 1.5f);
-    EXPECT_NE(drawn(5.9f, 6.2f, 1.5f), fixed);
+    EXPECT_EQ(drawn(5.9f, 6.2f, 1.5f), fixed);
+    const std::vector<uint32_t> along = drawn(7.2f, 5.8f, 1.5f);
+    for (int row = 0; row < 24; ++row)
+        EXPECT_TRUE(std::equal(fixed.begin() + row * 24, fixed.begin() + row * 24 + 23, along.begin() + row * 24 + 1))
+            << "row " << row;
 }
 
 // --- transitions ------------------------------------------------------------------------------

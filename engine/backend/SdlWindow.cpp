@@ -1,4 +1,4 @@
-// SDL2 window, renderer and event translation for the interactive mode.
+// SDL2 window, its surface and event translation for the interactive mode.
 #include "SdlWindow.h"
 
 #include "CloseSignals.h"
@@ -47,10 +47,7 @@ void fitToDisplay(SDL_Window* window, WindowSize design, const WindowBorders& b)
 
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureW = 0;
-    int textureH = 0;
+    SDL_Surface* frame = nullptr;  // the frame's own pixels, seen by SDL
     bool minimised = false;
     bool quitSent = false;
     WindowSize design;
@@ -58,8 +55,7 @@ struct SdlWindow::Handles {
     bool waitingForFrame = true;
     CloseSignals signals;
     ~Handles() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(frame);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -79,16 +75,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     Handles& h = *win->m_handles;
     h.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    // The frame is drawn in memory already; the software renderer copies it into the window
-    // (shared memory under X), cheaper than a GL upload and far cheaper under a software GL.
-    // Without the hint SDL puts that window surface on a GL texture of its own.
+    // The frame is drawn in memory already; it is copied straight into the window's surface
+    // (shared memory under X), cheaper than a GL upload and far cheaper under a software GL,
+    // and one copy fewer than through a texture. Without the hint SDL puts that surface on a
+    // GL texture of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!h.window || !h.renderer) {
+    if (!h.window || !SDL_GetWindowSurface(h.window)) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     h.design = {width, height};
     fitToDisplay(h.window, h.design, {});
     SDL_ShowWindow(h.window);
@@ -108,32 +103,34 @@ WindowSize SdlWindow::size() const {
 
 void SdlWindow::present(const uint32_t* pixels, int frameW, int frameH, int x, int y, int w, int h) {
     Handles& hd = *m_handles;
-    if (!hd.texture || hd.textureW != frameW || hd.textureH != frameH) {
-        if (hd.texture) SDL_DestroyTexture(hd.texture);
-        hd.texture = SDL_CreateTexture(hd.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameW,
-                                       frameH);
-        hd.textureW = frameW;
-        hd.textureH = frameH;
-        if (!hd.texture) return;
-        // The frame is opaque: copied, not blended over the window.
-        SDL_SetTextureBlendMode(hd.texture, SDL_BLENDMODE_NONE);
+    // SDL makes the surface again after a resize.
+    SDL_Surface* out = SDL_GetWindowSurface(hd.window);
+    if (!out) return;
+    if (!hd.frame || hd.frame->pixels != pixels || hd.frame->w != frameW || hd.frame->h != frameH) {
+        SDL_FreeSurface(hd.frame);
+        // The frame is opaque: without alpha it is in X's 24-bit format, copied row by row.
+        hd.frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), frameW, frameH, 32, frameW * 4,
+                                                      SDL_PIXELFORMAT_RGB888);
+        if (!hd.frame) return;
+        SDL_SetSurfaceBlendMode(hd.frame, SDL_BLENDMODE_NONE);
     }
-    SDL_UpdateTexture(hd.texture, nullptr, pixels, frameW * 4);
-    // The renderer's output may be larger than the window on high-density screens.
-    int winW = 1, winH = 1, outW = 1, outH = 1;
+    // The surface may be larger than the window on high-density screens.
+    int winW = 1, winH = 1;
     SDL_GetWindowSize(hd.window, &winW, &winH);
-    SDL_GetRendererOutputSize(hd.renderer, &outW, &outH);
-    float sx = static_cast<float>(outW) / static_cast<float>(winW);
-    float sy = static_cast<float>(outH) / static_cast<float>(winH);
+    const float sx = static_cast<float>(out->w) / static_cast<float>(winW);
+    const float sy = static_cast<float>(out->h) / static_cast<float>(winH);
     SDL_Rect dst{static_cast<int>(static_cast<float>(x) * sx), static_cast<int>(static_cast<float>(y) * sy),
                  static_cast<int>(static_cast<float>(w) * sx), static_cast<int>(static_cast<float>(h) * sy)};
     // The copy overwrites what it covers: only letterbox bars need clearing.
-    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < outW || dst.y + dst.h < outH) {
-        SDL_SetRenderDrawColor(hd.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(hd.renderer);
-    }
-    SDL_RenderCopy(hd.renderer, hd.texture, nullptr, &dst);
-    SDL_RenderPresent(hd.renderer);
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < out->w || dst.y + dst.h < out->h)
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    if (dst.w == frameW && dst.h == frameH)
+        SDL_BlitSurface(hd.frame, nullptr, out, &dst);
+    else if (out->format->format == SDL_PIXELFORMAT_RGB888)
+        SDL_SoftStretchLinear(hd.frame, nullptr, out, &dst);
+    else  // SDL scales smoothly only within one format; across two it takes the nearest pixel
+        SDL_BlitScaled(hd.frame, nullptr, out, &dst);
+    SDL_UpdateWindowSurface(hd.window);
 }
 
 bool SdlWindow::poll(WindowEvent& out) {
