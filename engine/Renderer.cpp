@@ -11,8 +11,8 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -124,7 +124,6 @@ pixman_color_t colour16(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
             static_cast<uint16_t>(a * 257)};
 }
 
-
 // A frame-sized layer: its pixels and pixman's view of them.
 struct Layer {
     std::vector<uint32_t> bits;
@@ -162,7 +161,8 @@ struct Renderer::Impl {
     std::vector<uint8_t> owed;  // per world row: the underlay is not written there yet
     std::vector<Drawn>* drawLog = nullptr;
     std::vector<uint32_t> scratch;  // a resampled image drawn once
-    std::vector<PixelRect> rects, blended;  // a draw's rects, kept to spare an allocation a draw
+    // A draw's rects, and the parts of one around its opaque core: kept, to spare an allocation a draw.
+    std::vector<PixelRect> rects, blended;
     std::array<pixman_image_t*, 255> masks{};  // solid masks by opacity, made when first used
 
     Impl(int w, int h) : width(w), height(h), frame(w, h, 0xff000000u), bounds{0, 0, w, h} {}
@@ -459,8 +459,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
 
     // Unfaded and unscaled, the opaque core of a soft-edged image is copied and only the rest
     // around it is blended.
-    std::vector<PixelRect>& blended = im.blended;
-    blended = rects;
+    std::span<const PixelRect> blended = rects;
     if (offset && opacity == 255 && !opaque && rects.size() == 1) {
         const Rect& c = texture.getOpaqueCore();
         const int cx0 = static_cast<int>(c.getMinX()) - sx0 - dx, cx1 = static_cast<int>(c.getMaxX()) - sx0 - dx;
@@ -468,16 +467,17 @@ void Renderer::drawTexture(const Texture& texture, const Rect& src, const Affine
         const PixelRect& r = rects[0];
         const PixelRect core = r.intersect({cx0, m_height - cy1, cx1, m_height - cy0});
         if (!core.empty()) {
-            blended.clear();
+            im.blended.clear();
             for (const PixelRect& part : {PixelRect{r.x0, core.y1, r.x1, r.y1}, PixelRect{r.x0, r.y0, r.x1, core.y0},
                                           PixelRect{r.x0, core.y0, core.x0, core.y1},
                                           PixelRect{core.x1, core.y0, r.x1, core.y1}})
-                if (!part.empty()) blended.push_back(part);
+                if (!part.empty()) im.blended.push_back(part);
             pixman_image_t* copied = cellImage(PIXMAN_x8r8g8b8);
             im.beneath(core, true);
             im.composite(PIXMAN_OP_SRC, copied, nullptr, {&core, 1}, dx, dy);
             pixman_image_unref(copied);
-            if (blended.empty()) return;
+            if (im.blended.empty()) return;
+            blended = im.blended;
         }
     }
 
